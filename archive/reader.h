@@ -1,0 +1,38 @@
+// Finds the archive inside a file and walks its block headers.
+#pragma once
+#include <cstdint>
+
+struct ExtractionContext;
+
+inline constexpr std::uint8_t kBlockMain = 0x73;
+inline constexpr std::uint8_t kBlockFile = 0x74;
+inline constexpr std::uint8_t kBlockSub = 0x77;
+inline constexpr std::uint16_t kStopAtSubBlock = 0x8000;
+
+inline constexpr std::uint16_t kMainVolume = 0x0001;
+inline constexpr std::uint16_t kMainSolid = 0x0008;
+
+inline constexpr std::uint16_t kFileContinuedFromPrevious = 0x0001;
+inline constexpr std::uint16_t kFileContinuedInNext = 0x0002;
+inline constexpr std::uint16_t kFileEncrypted = 0x0004;
+inline constexpr std::uint16_t kFileComment = 0x0008;
+inline constexpr std::uint16_t kFileSolid = 0x0010;
+inline constexpr std::uint16_t kFileDictionaryMask = 0x00E0;  // all set: a directory
+inline constexpr std::uint16_t kLongBlock = 0x8000;
+
+inline constexpr int kMainHeaderSize = 13;
+inline constexpr int kFileHeaderFixedSize = 32;
+// The scan looks at most this far into a file: 'R' at offsets 7..250,005.
+inline constexpr int kScanBufferSize = 250000;
+
+// archiveKind (1, 2 or 3), or 0 when no archive was found. Expects archiveFile
+// open at the place the archive may start; leaves it after the main header.
+std::int32_t OpenArchive(ExtractionContext* context);
+// Reads 13 bytes (type 0x73) into mainHeader or 32 bytes (0x74) into fileHeader.
+std::int32_t ReadBlockHeader(ExtractionContext* context, int type);
+// Bytes read for the header found (32 + name size for a file header), 0 when no
+// further header can be read. wanted: low 8 bits the type (0 any), 0x8000 also
+// stop at a 0x77 block.
+std::int32_t ReadNextHeader(ExtractionContext* context, int wanted);
+void NormalizeFileHeader(ExtractionContext* context);
+void ApplyHostAttributes(ExtractionContext* context);

@@ -1,0 +1,76 @@
+#include "common/paths.h"
+
+#include <cstring>
+
+#include "common/product.h"
+#include "platform/file_system.h"
+
+int AppendBackslash(char* path, int size) {
+  std::size_t len = std::strlen(path);
+  if (len == 0 || path[len - 1] == '\\') return 0;
+  if (len + 2 > static_cast<std::size_t>(size)) return 1;
+  path[len] = '\\';
+  path[len + 1] = '\0';
+  return 0;
+}
+
+std::uint16_t LastSeparatorEnd(const char* path) {
+  std::uint16_t end = 0;
+  for (std::uint16_t i = 0; path[i]; ++i) {
+    if (path[i] == '\\' || path[i] == '/') end = static_cast<std::uint16_t>(i + 1);
+  }
+  return end;
+}
+
+void CutToParentFolder(char* path) {
+  char* last = std::strrchr(path, '\\');
+  if (!last) {
+    path[0] = '\0';
+  } else if (last - path == 2) {
+    last[1] = '\0';
+  } else {
+    *last = '\0';
+  }
+}
+
+void CutLastPathComponent(char* path) {
+  std::uint16_t end = LastSeparatorEnd(path);
+  if (end == 0) {
+    path[0] = '\0';
+  } else if (end == 3 && path[1] == ':') {
+    path[3] = '\0';
+  } else {
+    path[end - 1] = '\0';
+  }
+}
+
+std::int32_t PathExists(const char* path) {
+  std::uint32_t attributes = 0;
+  return OsGetFileAttributes(path, &attributes) == 0 ? 0 : 2;
+}
+
+std::int32_t CreateFolderTree(const char* path) {
+  int made = OsCreateFolder(path);
+  if (made == kCreateFolderOk) return 0;
+  if (made != kCreateFolderPathNotFound) return 2;
+
+  char parent[kPathSize];
+  if (std::strlen(path) >= sizeof parent) return 2;
+  std::strcpy(parent, path);
+  CutToParentFolder(parent);
+  if (std::strlen(parent) <= 3) return 2;
+  std::int32_t parentResult = CreateFolderTree(parent);
+  if (parentResult != 0) return parentResult;
+
+  made = OsCreateFolder(path);
+  return made == kCreateFolderOk || made == kCreateFolderExists ? 0 : 3;
+}
+
+int JoinPath(char* out, const char* a, const char* b) {
+  std::size_t lenA = std::strlen(a);
+  std::size_t lenB = std::strlen(b);
+  if (lenA + lenB + 1 > static_cast<std::size_t>(kPathSize)) return 1;
+  std::memmove(out, a, lenA);
+  std::memmove(out + lenA, b, lenB + 1);
+  return 0;
+}
