@@ -1,0 +1,43 @@
+// Checksums against independently known values: the standard CRC-32 check
+// values, the archive's own main header, and the 16-bit checksum's rotation.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "archive/checksum.h"
+#include "archive/extraction_context.h"
+
+namespace {
+
+std::unique_ptr<ExtractionContext> ContextWithTable() {
+  auto context = std::make_unique<ExtractionContext>();
+  std::memset(context.get(), 0, sizeof *context);
+  BuildCrcTable(context.get());
+  return context;
+}
+
+const std::uint8_t* Bytes(const char* text) { return reinterpret_cast<const std::uint8_t*>(text); }
+
+TEST(Checksums, Crc32MatchesKnownValues) {
+  auto context = ContextWithTable();
+  EXPECT_EQ(context->crcTable[1], 0x77073096u);
+  EXPECT_EQ(context->crcTable[128], 0xEDB88320u);
+  EXPECT_EQ(Crc32Update(context.get(), 0xFFFFFFFF, Bytes("abc"), 3), 0xCADBBE3Du);
+  EXPECT_EQ(~Crc32Update(context.get(), 0xFFFFFFFF, Bytes("123456789"), 9), 0xCBF43926u);
+  EXPECT_EQ(Crc32Update(context.get(), 0x12345678, nullptr, 0), 0x12345678u);
+
+  const std::uint8_t mainHeader[] = {0x73, 0x08, 0x00, 0x0D, 0x00, 0x00, 0x00, 0x4D, 0x21, 0x08, 0x00};
+  EXPECT_EQ(~Crc32Update(context.get(), 0xFFFFFFFF, mainHeader, sizeof mainHeader) & 0xFFFF, 0xF604u);
+}
+
+TEST(Checksums, Checksum16AddsAndRotates) {
+  auto context = ContextWithTable();
+  EXPECT_EQ(Checksum16Update(0, Bytes("abc"), 3), 0x0556);
+  EXPECT_EQ(Checksum16Update(0xBEEF, nullptr, 0), 0xBEEF);
+  // The selector hands only the low half of the state to the 16-bit checksum.
+  EXPECT_EQ(ChecksumUpdate(context.get(), 0xFFFF0000, Bytes("abc"), 3, kChecksum16), 0x0556u);
+  EXPECT_EQ(ChecksumUpdate(context.get(), 0xFFFFFFFF, Bytes("abc"), 3, kChecksumCrc32), 0xCADBBE3Du);
+}
+
+}  // namespace
