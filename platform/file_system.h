@@ -36,3 +36,7 @@ int OsSetLastWriteFromDos(const char* path, std::uint32_t dosDateTime);
 // 1 others may not write, 2 and 3 others may read and write. Any other kind,
 // or a failed open, gives nullptr.
 std::FILE* OsOpenStream(const char* path, const char* mode, int shareKind);
+
+// A write-only stream that drops everything written to it, for decoding an
+// archive without output; nullptr when none can be opened.
+std::FILE* OsOpenDiscardStream();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "platform/posix/native_path.h"
@@ -94,5 +95,13 @@ std::FILE* OsOpenStream(const char* path, const char* mode, int shareKind) {
   // Linux has no sharing modes; the kind is still checked so that a bad one
   // fails here as it does under Windows.
   if (shareKind < 0 || shareKind > 3) return nullptr;
-  return std::fopen(NativePath(path).c_str(), mode);
+  std::string native = NativePath(path);
+  // Windows refuses to write a read-only file even to an administrator; root
+  // would not be stopped by the permission alone.
+  struct stat info;
+  const bool writes = std::strpbrk(mode, "wa+") != nullptr;
+  if (writes && stat(native.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) return nullptr;
+  return std::fopen(native.c_str(), mode);
 }
+
+std::FILE* OsOpenDiscardStream() { return std::fopen("/dev/null", "wb"); }

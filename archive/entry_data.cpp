@@ -1,0 +1,73 @@
+// An entry's bytes on their way through: packed bytes in (deciphered when the
+// entry is encrypted), unpacked bytes out (written and checksummed).
+#include <cstdint>
+
+#include "archive/checksum.h"
+#include "archive/cipher.h"
+#include "archive/extract.h"
+#include "archive/extraction_context.h"
+#include "archive/stream.h"
+#include "common/memory.h"
+
+namespace {
+
+constexpr std::int32_t kStoredCopySize = 32768;
+// The first cipher version that deciphers; older encrypted entries are read as stored.
+constexpr std::int32_t kFirstCipherVersion = 20;
+
+}  // namespace
+
+std::int32_t ReadPackedData(ExtractionContext* context, std::uint8_t* buffer, std::uint32_t count) {
+  std::int32_t total = 0;
+  std::int64_t wanted = count;
+  while (wanted > 0) {
+    const std::int64_t n = context->packedLeft < wanted ? context->packedLeft : wanted;
+    if (!context->archiveFile) return 0;
+    // A negative packed size would otherwise turn into a huge read.
+    if (n <= 0) break;
+    const std::int32_t got =
+        ReadStream(context->packedSource, buffer + total, static_cast<std::uint32_t>(n));
+    total += got;
+    wanted -= got;
+    context->packedLeft -= got;
+    // A read that delivers nothing means the archive ended early: stop rather
+    // than ask again forever.
+    if (context->packedLeft <= 0 || got == 0) break;
+  }
+  if (context->cipherVersion >= kFirstCipherVersion) {
+    // A short last block is deciphered whole; callers ask for multiples of 16,
+    // so it still lies inside their buffer.
+    for (std::int32_t off = 0; off < total && off + kCipherBlockSize <= static_cast<std::int64_t>(count);
+         off += kCipherBlockSize) {
+      DecipherBlock(context, buffer + off);
+    }
+  }
+  return total;
+}
+
+std::int32_t CopyStoredEntry(ExtractionContext* context) {
+  std::uint8_t* buffer = static_cast<std::uint8_t*>(AllocateZeroed(kStoredCopySize));
+  if (!buffer) return kExtractNoCopyBuffer;
+  for (;;) {
+    const std::int32_t n = ReadPackedData(context, buffer, kStoredCopySize);
+    if (n == 0) break;
+    // Packed bytes beyond the unpacked size are read and dropped.
+    const std::int32_t m = context->unpackedLeft < n ? context->unpackedLeft : n;
+    if (m > 0) WriteUnpacked(context, buffer, m);
+    if (context->unpackedLeft >= 0) context->unpackedLeft -= m;
+  }
+  ReleaseBlock(buffer);
+  return 0;
+}
+
+std::int32_t WriteUnpacked(ExtractionContext* context, const std::uint8_t* data, std::int32_t count) {
+  if (count <= 0) return 0;
+  const std::int32_t n = WriteStream(context->outputStream, data, static_cast<std::uint32_t>(count));
+  // Only what reached the file is checksummed, so a short write (a full disk)
+  // shows up as a checksum failure.
+  if (!context->skipOutput) {
+    const int kind = context->formatKind == 1 ? kChecksum16 : kChecksumCrc32;
+    context->dataCrc = ChecksumUpdate(context, context->dataCrc, data, static_cast<std::uint32_t>(n), kind);
+  }
+  return n;
+}

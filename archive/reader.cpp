@@ -1,0 +1,237 @@
+// The reader finds the archive inside a larger file and walks its blocks by
+// absolute seeks; it never holds more of the file in memory than one header,
+// except for the one bounded signature scan.
+//
+//   file offset 0
+//   +----------------------------------+
+//   | executable image (setup program) |  absent in a plain archive
+//   +----------------------------------+  <- archiveStart (found by the scan)
+//   | marker block  "Rar!" 1A 07 00    |  7 bytes
+//   +----------------------------------+
+//   | main header (type 0x73)          |  13 fixed bytes, headSize in all
+//   +----------------------------------+  <- blockStart
+//   | file header (type 0x74)          |  32 fixed bytes + name (+ comment)
+//   |   packed data                    |  packSize bytes, ends at nextBlock
+//   +----------------------------------+
+//   | file header + data ...           |  one per entry; 0x77 sub-blocks may
+//   +----------------------------------+  sit between them
+//   | trailing block (e.g. type 0x79)  |  stepped over like any other block
+//   +----------------------------------+  end of file
+//
+// Every block starts with header CRC (2), type (1), flags (2) and header size
+// (2); under flag 0x8000 a 32-bit data size follows and adds to its extent.
+#include "archive/reader.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "archive/checksum.h"
+#include "archive/extraction_context.h"
+#include "archive/stream.h"
+#include "common/memory.h"
+#include "platform/file_system.h"
+
+namespace {
+
+constexpr std::uint8_t kMarkerBlock[7] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
+constexpr std::uint8_t kOldSignature[4] = {0x52, 0x45, 0x7E, 0x5E};  // "RE~^"
+// The old kind is only believed when the file also carries "RSFX" at 28..31.
+constexpr std::uint8_t kOldSfxMark[4] = {0x52, 0x53, 0x46, 0x58};
+constexpr int kOldSfxMarkOffset = 28;
+// The block-type byte of the main header lies this far after the marker's 'R'.
+constexpr int kMainTypeAfterMarker = 9;
+constexpr int kMinimumBlockSize = 7;
+constexpr int kCrcSkippedBytes = 2;  // the stored CRC itself is not covered
+constexpr std::uint16_t kMaxNameSize = kPathSize - 1;
+
+std::uint16_t Read16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+std::uint32_t Read32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// The header CRC stores only the low 16 bits of the complemented CRC-32.
+bool HeaderCrcMatches(std::uint32_t state, std::uint16_t stored) {
+  return static_cast<std::uint16_t>(~state) == stored;
+}
+
+std::uint32_t AttributesForHost(std::uint16_t flags) {
+  return (flags & kFileDictionaryMask) == kFileDictionaryMask ? kAttrDirectory : kAttrArchive;
+}
+
+// Tests the candidate at buffer index k of the scan; true when it is taken.
+// Bytes past the buffer never match, so a marker whose main-header type byte
+// would lie beyond it is not found.
+bool TryScanCandidate(ExtractionContext* context, const std::uint8_t* buffer, int k, int streamPos) {
+  auto inBuffer = [](int index) { return index >= 0 && index < kScanBufferSize; };
+  const int markIndex = kOldSfxMarkOffset - streamPos;
+  if (inBuffer(k + 3) && std::memcmp(buffer + k, kOldSignature, sizeof kOldSignature) == 0 &&
+      inBuffer(markIndex) && inBuffer(markIndex + 3) &&
+      std::memcmp(buffer + markIndex, kOldSfxMark, sizeof kOldSfxMark) == 0) {
+    context->formatKind = 1;
+    context->archiveStart = streamPos + k;
+    SeekStream(context->archiveFile, context->archiveStart, 0);
+    ReadBlockHeader(context, kBlockMain);
+    context->archiveKind = 3;
+    return true;
+  }
+  if (inBuffer(k + kMainTypeAfterMarker) &&
+      std::memcmp(buffer + k, kMarkerBlock, sizeof kMarkerBlock) == 0 &&
+      buffer[k + kMainTypeAfterMarker] == kBlockMain) {
+    context->formatKind = 2;
+    context->archiveStart = streamPos + k;
+    SeekStream(context->archiveFile, context->archiveStart, 0);
+    ReadStream(context->archiveFile, context->marker, sizeof context->marker);
+    ReadBlockHeader(context, kBlockMain);
+    context->archiveKind = (context->mainHeader.headFlags & kMainVolume) ? 2 : 3;
+    return true;
+  }
+  return false;
+}
+
+// The bounded scan for an archive that does not start where the stream stands.
+void ScanForArchive(ExtractionContext* context) {
+  std::uint8_t* buffer = static_cast<std::uint8_t*>(AllocateZeroed(kScanBufferSize));
+  if (!buffer) return;
+  const int streamPos = TellStream(context->archiveFile);
+  // One byte short of the buffer: its last byte stays 0 as a sentinel.
+  const int got = ReadStream(context->archiveFile, buffer, kScanBufferSize - 1);
+  for (int k = 0; k < got && context->archiveKind == 0; ++k) {
+    const void* found = std::memchr(buffer + k, kMarkerBlock[0], static_cast<std::size_t>(got - k));
+    if (!found) break;
+    k = static_cast<int>(static_cast<const std::uint8_t*>(found) - buffer);
+    TryScanCandidate(context, buffer, k, streamPos);
+  }
+  ReleaseBlock(buffer);
+}
+
+}  // namespace
+
+std::int32_t ReadBlockHeader(ExtractionContext* context, int type) {
+  std::uint8_t bytes[kFileHeaderFixedSize] = {};
+  if (type == kBlockMain) {
+    const std::int32_t got = ReadStream(context->archiveFile, bytes, kMainHeaderSize);
+    MainHeader& main = context->mainHeader;
+    main.headCrc = Read16(bytes);
+    main.headType = bytes[2];
+    main.headFlags = Read16(bytes + 3);
+    main.headSize = Read16(bytes + 5);
+    main.reserved1 = Read16(bytes + 7);
+    main.reserved2 = Read32(bytes + 9);
+    context->headerCrc = Crc32Update(context, 0xFFFFFFFF, bytes + kCrcSkippedBytes,
+                                     kMainHeaderSize - kCrcSkippedBytes);
+    return got;
+  }
+  const std::int32_t got = ReadStream(context->archiveFile, bytes, kFileHeaderFixedSize);
+  FileHeader& file = context->fileHeader;
+  file.headCrc = Read16(bytes);
+  file.headType = bytes[2];
+  file.headFlags = Read16(bytes + 3);
+  file.headSize = Read16(bytes + 5);
+  file.packSize = static_cast<std::int32_t>(Read32(bytes + 7));
+  file.unpSize = static_cast<std::int32_t>(Read32(bytes + 11));
+  file.hostOs = bytes[15];
+  file.fileCrc = Read32(bytes + 16);
+  file.fileTime = Read32(bytes + 20);
+  file.unpVer = bytes[24];
+  file.method = bytes[25];
+  file.nameSize = Read16(bytes + 26);
+  file.fileAttr = Read32(bytes + 28);
+  context->headerCrc = Crc32Update(context, 0xFFFFFFFF, bytes + kCrcSkippedBytes,
+                                   kFileHeaderFixedSize - kCrcSkippedBytes);
+  return got;
+}
+
+std::int32_t OpenArchive(ExtractionContext* context) {
+  context->archiveKind = 0;
+  context->archiveStart = 0;
+  context->mainHeaderBad = 0;
+  context->formatKind = 0;
+
+  if (ReadStream(context->archiveFile, context->marker, sizeof context->marker) <
+      static_cast<std::int32_t>(sizeof context->marker)) {
+    return 0;
+  }
+  if (std::memcmp(context->marker, kMarkerBlock, sizeof kMarkerBlock) == 0) {
+    context->formatKind = 2;
+    if (ReadBlockHeader(context, kBlockMain) != kMainHeaderSize) return 0;
+    context->archiveKind = (context->mainHeader.headFlags & kMainVolume) ? 2 : 1;
+  } else {
+    ScanForArchive(context);
+    if (context->archiveKind == 0) return 0;
+  }
+
+  context->mainHeaderRead = kMainHeaderSize;
+  if (!HeaderCrcMatches(context->headerCrc, context->mainHeader.headCrc)) context->mainHeaderBad = 1;
+  return context->archiveKind;
+}
+
+std::int32_t ReadNextHeader(ExtractionContext* context, int wanted) {
+  context->fileHeaderBad = 0;
+  const FileHeader saved = context->fileHeader;
+  const bool stopAtSubBlock = (wanted & kStopAtSubBlock) != 0;
+  const int wantedType = wanted & 0xFF;
+
+  std::int32_t n = 0;
+  for (;;) {
+    context->blockStart = TellStream(context->archiveFile);
+    n = ReadBlockHeader(context, kBlockFile);
+    const FileHeader& block = context->fileHeader;
+    if (n != 0) {
+      if (block.headSize < kMinimumBlockSize) return 0;
+      // Worked out in 64 bits: a huge data size must end the walk, not wrap.
+      std::int64_t next = static_cast<std::int64_t>(context->blockStart) + block.headSize;
+      if (block.headFlags & kLongBlock) next += static_cast<std::uint32_t>(block.packSize);
+      if (next <= context->blockStart || next > INT32_MAX) return 0;
+      context->nextBlock = static_cast<std::int32_t>(next);
+    }
+    if (n == 0 || wantedType == 0 || block.headType == wantedType ||
+        (stopAtSubBlock && block.headType == kBlockSub)) {
+      break;
+    }
+    SeekStream(context->archiveFile, context->nextBlock, 0);
+  }
+
+  const FileHeader& found = context->fileHeader;
+  context->lastBlock = {found.headCrc, found.headType, found.headFlags, found.headSize,
+                        static_cast<std::uint32_t>(found.packSize)};
+
+  if (n > 0 && wantedType == kBlockFile && found.headType == kBlockFile) {
+    FileHeader& file = context->fileHeader;
+    if (file.nameSize > kMaxNameSize) file.nameSize = kMaxNameSize;
+    std::memset(context->fileName, 0, sizeof context->fileName);
+    ReadStream(context->archiveFile, context->fileName, file.nameSize);
+    if (context->formatKind == 2) {
+      const std::uint32_t state =
+          Crc32Update(context, context->headerCrc,
+                      reinterpret_cast<const std::uint8_t*>(context->fileName), file.nameSize);
+      if (!HeaderCrcMatches(state, file.headCrc)) context->fileHeaderBad = 1;
+    }
+    n += file.nameSize;
+    NormalizeFileHeader(context);
+    return n;
+  }
+
+  context->fileHeader = saved;
+  SeekStream(context->archiveFile, context->blockStart, 0);
+  return n;
+}
+
+void NormalizeFileHeader(ExtractionContext* context) {
+  FileHeader& file = context->fileHeader;
+  if (file.hostOs > 3) {
+    file.hostOs = 0;
+    file.fileAttr = AttributesForHost(file.headFlags);
+  }
+  for (char* p = context->fileName; *p; ++p) {
+    if (*p == '/') *p = '\\';
+  }
+}
+
+void ApplyHostAttributes(ExtractionContext* context) {
+  FileHeader& file = context->fileHeader;
+  if (file.hostOs >= 3) file.fileAttr = AttributesForHost(file.headFlags);
+}
