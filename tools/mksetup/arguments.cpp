@@ -1,0 +1,88 @@
+#include "tools/mksetup/arguments.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "archive/extraction_context.h"
+
+namespace {
+
+// Matches "--name" (value in the next argument) or "--name=value".
+const char* MatchOption(const char* argument, const char* name) {
+  const std::size_t length = std::strlen(name);
+  if (std::strncmp(argument, name, length) != 0) return nullptr;
+  if (argument[length] == '\0') return argument + length;
+  if (argument[length] == '=') return argument + length + 1;
+  return nullptr;
+}
+
+}  // namespace
+
+int ParseArguments(int argc, char** argv, ValueOption* options, int optionCount, Arguments* out) {
+  *out = {};
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    char* argument = argv[i];
+    if (!optionsEnded && argument[0] == '-' && argument[1] != '\0') {
+      if (std::strcmp(argument, "--") == 0) {
+        optionsEnded = true;
+        continue;
+      }
+      if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+        out->help = true;
+        continue;
+      }
+      int found = -1;
+      const char* rest = nullptr;
+      for (int k = 0; k < optionCount && found < 0; ++k) {
+        rest = MatchOption(argument, options[k].name);
+        if (rest) found = k;
+      }
+      if (found < 0) {
+        PrintProblem(argv[0], "unknown option %s (see mksetup %s --help)", argument, argv[0]);
+        return kExitUsage;
+      }
+      if (*rest == '\0' && argument[std::strlen(options[found].name)] != '=') {
+        if (i + 1 >= argc) {
+          PrintProblem(argv[0], "option %s needs a value", argument);
+          return kExitUsage;
+        }
+        rest = argv[++i];
+      }
+      *options[found].value = rest;
+      continue;
+    }
+    if (out->operandCount == kMaxOperands) {
+      PrintProblem(argv[0], "too many arguments");
+      return kExitUsage;
+    }
+    out->operands[out->operandCount++] = argument;
+  }
+  return 0;
+}
+
+void PrintProblem(const char* subject, const char* format, ...) {
+  std::fprintf(stderr, "mksetup: %s: ", subject);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+}
+
+int UsageError(const char* usage, const char* format, ...) {
+  std::fputs("mksetup: ", stderr);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fprintf(stderr, "\n%s", usage);
+  return kExitUsage;
+}
+
+int CheckPassword(const char* password) {
+  if (std::strlen(password) < static_cast<std::size_t>(kPasswordSize)) return 0;
+  PrintProblem("--password", "longer than %d characters", kPasswordSize - 1);
+  return kExitUsage;
+}

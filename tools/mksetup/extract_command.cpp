@@ -1,0 +1,121 @@
+// mksetup extract: the setup program's own extraction walk, into a folder of
+// the user's choosing and with the language rows the user names.
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "archive/extract.h"
+#include "archive/extraction_context.h"
+#include "archive/walk.h"
+#include "common/paths.h"
+#include "common/product.h"
+#include "platform/file_system.h"
+#include "tools/mksetup/arguments.h"
+#include "tools/mksetup/command.h"
+#include "tools/mksetup/report.h"
+#include "ui/language.h"
+
+const char kExtractUsage[] =
+    "usage: mksetup extract [--password PW] [--lang de,us,other] FILE DIR\n"
+    "Extracts the RAR 2.0 archive in FILE into DIR (created when missing) the way\n"
+    "the setup program installs: files of languages not named in --lang are not\n"
+    "written, and copies of them already in DIR are deleted. --lang names any of\n"
+    "de, us and other (every further language); the default is all three.\n"
+    "The default password is the setup program's own; --password '' turns\n"
+    "deciphering off. Exits 0 when every entry was extracted and verified.\n";
+
+namespace {
+
+constexpr char kOtherLanguages[] = "other";
+
+// The token a LanguageTable row answers to on the command line.
+bool RowNamed(const LanguageEntry& row, const char* token, std::size_t length) {
+  if (row.suffix[2] == '?') {
+    return length == std::strlen(kOtherLanguages) && strncasecmp(token, kOtherLanguages, length) == 0;
+  }
+  return length == 2 && strncasecmp(token, row.suffix + 1, 2) == 0;
+}
+
+// Selects exactly the rows named in `list`: 0, or kExitUsage for an unknown name.
+int SelectLanguages(const char* list) {
+  for (LanguageEntry* row = LanguageTable; row->suffix; ++row) row->selected = 0;
+  for (const char* token = list; *token;) {
+    const std::size_t length = std::strcspn(token, ",");
+    LanguageEntry* chosen = nullptr;
+    for (LanguageEntry* row = LanguageTable; row->suffix && !chosen; ++row) {
+      if (RowNamed(*row, token, length)) chosen = row;
+    }
+    if (!chosen && length > 0) {
+      return UsageError(kExtractUsage, "unknown language '%.*s' in --lang",
+                        static_cast<int>(length), token);
+    }
+    if (chosen) chosen->selected = 1;
+    token += length;
+    if (*token) ++token;
+  }
+  return 0;
+}
+
+// Creates DIR and its missing parents, level by level; 0 when it stands.
+int MakeFolder(const char* folder) {
+  char partial[kPathSize];
+  for (std::size_t i = 1; folder[i]; ++i) {
+    if (folder[i] != '\\') continue;
+    std::memcpy(partial, folder, i);
+    partial[i] = '\0';
+    OsCreateFolder(partial);
+  }
+  OsCreateFolder(folder);
+  std::uint32_t attributes = 0;
+  return OsGetFileAttributes(folder, &attributes) == 0 && (attributes & kAttrDirectory) ? 0 : 1;
+}
+
+struct ExtractTally {
+  const char* file;
+};
+
+void NoteEntry(void* user, const ExtractionContext* context, int outcome, const char* outputPath) {
+  const ExtractTally* tally = static_cast<const ExtractTally*>(user);
+  if (outcome == kEntryWritten) std::printf("%s\n", context->fileName);
+  PrintEntryProblem(tally->file, context, outcome, outputPath);
+}
+
+}  // namespace
+
+int RunExtract(int argc, char** argv) {
+  const char* password = kArchivePassword;
+  const char* languages = "de,us,other";
+  ValueOption options[] = {{"--password", &password}, {"--lang", &languages}};
+  Arguments arguments;
+  if (ParseArguments(argc, argv, options, 2, &arguments) != 0) return kExitUsage;
+  if (arguments.help) {
+    std::fputs(kExtractUsage, stdout);
+    return 0;
+  }
+  if (arguments.operandCount != 2) return UsageError(kExtractUsage, "extract needs FILE and DIR");
+  if (CheckPassword(password) != 0 || SelectLanguages(languages) != 0) return kExitUsage;
+
+  const char* file = arguments.operands[0];
+  const char* dir = arguments.operands[1];
+  // Room for the '\' the extraction appends and at least one character of a name.
+  char folder[kPathSize];
+  if (std::strlen(dir) + 2 >= sizeof folder) {
+    PrintProblem(dir, "folder path longer than %d characters", kPathSize - 3);
+    return kExitUsage;
+  }
+  // The core speaks '\'; the posix back end turns it back into '/'.
+  std::snprintf(folder, sizeof folder, "%s", dir);
+  for (char* p = folder; *p; ++p) {
+    if (*p == '/') *p = '\\';
+  }
+  if (MakeFolder(folder) != 0) {
+    PrintProblem(dir, "cannot create the folder");
+    return kExtractFailed;
+  }
+
+  ExtractTally tally = {file};
+  const WalkOptions walk = {0, NoteEntry, &tally};
+  const std::int32_t result = RunExtraction(nullptr, file, folder, password, &walk);
+  PrintRunProblem(file, result);
+  return ExitCodeFor(result);
+}

@@ -1,0 +1,91 @@
+// mksetup list: one line per entry, read from the headers alone.
+#include <cstdio>
+
+#include "archive/checksum.h"
+#include "archive/extract.h"
+#include "archive/extraction_context.h"
+#include "archive/reader.h"
+#include "archive/stream.h"
+#include "archive/walk.h"
+#include "common/memory.h"
+#include "tools/mksetup/arguments.h"
+#include "tools/mksetup/command.h"
+#include "tools/mksetup/report.h"
+
+const char kListUsage[] =
+    "usage: mksetup list [--password PW] FILE\n"
+    "Finds the RAR 2.0 archive in FILE (a setup program or a plain archive) and\n"
+    "prints one line per entry: name, unpacked and packed size, method, version\n"
+    "to extract, flags (S solid, E encrypted, D directory), date and time,\n"
+    "attributes, CRC-32, and whether the header CRC matched; then a total line.\n"
+    "Headers are never enciphered in this format, so --password changes nothing\n"
+    "here; it is accepted like in the other commands.\n";
+
+namespace {
+
+void PrintEntryLine(const ExtractionContext* context) {
+  const FileHeader& file = context->fileHeader;
+  const std::uint32_t date = file.fileTime >> 16;
+  const std::uint32_t time = file.fileTime & 0xFFFF;
+  const bool directory = (file.headFlags & kFileDictionaryMask) == kFileDictionaryMask;
+  std::printf("%-24s %10u %10u  m%c  %u.%u  %c%c%c  %04u-%02u-%02u %02u:%02u:%02u  %08X  %08X  %s\n",
+              context->fileName, static_cast<unsigned>(file.unpSize),
+              static_cast<unsigned>(file.packSize), file.method, file.unpVer / 10u, file.unpVer % 10u,
+              (file.headFlags & kFileSolid) ? 'S' : '-', (file.headFlags & kFileEncrypted) ? 'E' : '-',
+              directory ? 'D' : '-', 1980 + (date >> 9), (date >> 5) & 0x0F, date & 0x1F,
+              time >> 11, (time >> 5) & 0x3F, (time & 0x1F) * 2, static_cast<unsigned>(file.fileAttr),
+              static_cast<unsigned>(file.fileCrc), context->fileHeaderBad ? "BAD" : "ok");
+}
+
+int ListArchive(ExtractionContext* context, const char* file) {
+  if (OpenArchiveFile(context) != 0) {
+    PrintRunProblem(file, kExtractNoArchive);
+    return kExtractNoArchive;
+  }
+  if (context->mainHeaderBad) PrintProblem(file, "main header CRC mismatch");
+  std::printf("%-24s %10s %10s  %-3s %-4s %-4s %-19s  %-8s  %-8s  %s\n", "Name", "Size", "Packed",
+              "Meth", "Ver", "Flag", "Date       Time", "Attr", "CRC", "Header");
+  unsigned entries = 0;
+  unsigned long long unpacked = 0;
+  unsigned long long packed = 0;
+  bool headerBad = false;
+  while (ReadNextEntry(context) > 0) {
+    PrintEntryLine(context);
+    ++entries;
+    unpacked += static_cast<std::uint32_t>(context->fileHeader.unpSize);
+    packed += static_cast<std::uint32_t>(context->fileHeader.packSize);
+    headerBad = headerBad || context->fileHeaderBad;
+    SeekStream(context->archiveFile, context->nextBlock, 0);
+  }
+  std::printf("%-24s %10llu %10llu  %u entr%s%s\n", "Total", unpacked, packed, entries,
+              entries == 1 ? "y" : "ies", headerBad ? ", header CRC mismatches" : "");
+  CloseStream(context->archiveFile);
+  context->archiveFile = nullptr;
+  return 0;
+}
+
+}  // namespace
+
+int RunList(int argc, char** argv) {
+  const char* password = nullptr;
+  ValueOption options[] = {{"--password", &password}};
+  Arguments arguments;
+  if (ParseArguments(argc, argv, options, 1, &arguments) != 0) return kExitUsage;
+  if (arguments.help) {
+    std::fputs(kListUsage, stdout);
+    return 0;
+  }
+  if (arguments.operandCount != 1) return UsageError(kListUsage, "list needs exactly one FILE");
+
+  ExtractionContext* context =
+      static_cast<ExtractionContext*>(AllocateZeroed(sizeof(ExtractionContext)));
+  if (!context) {
+    PrintProblem(arguments.operands[0], "out of memory");
+    return kExtractFailed;
+  }
+  BuildCrcTable(context);
+  context->archivePath = arguments.operands[0];
+  const int result = ListArchive(context, arguments.operands[0]);
+  ReleaseBlock(context);
+  return result;
+}

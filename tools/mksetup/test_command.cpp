@@ -1,0 +1,66 @@
+// mksetup test: the extraction walk in check mode decodes and checksums every
+// entry and writes nothing.
+#include <cstdio>
+
+#include "archive/extraction_context.h"
+#include "archive/walk.h"
+#include "common/product.h"
+#include "tools/mksetup/arguments.h"
+#include "tools/mksetup/command.h"
+#include "tools/mksetup/report.h"
+
+const char kTestUsage[] =
+    "usage: mksetup test [--password PW] FILE\n"
+    "Decodes every entry of the RAR 2.0 archive in FILE without writing anything\n"
+    "and checks each CRC. Prints each failing entry on stderr; exits 0 only when\n"
+    "every entry passes. The default password is the setup program's own;\n"
+    "--password '' turns deciphering off.\n";
+
+namespace {
+
+struct TestTally {
+  const char* file;
+  unsigned checked;
+  unsigned failed;
+};
+
+void NoteEntry(void* user, const ExtractionContext* context, int outcome, const char* outputPath) {
+  TestTally* tally = static_cast<TestTally*>(user);
+  if (outcome == kEntryFolder) return;
+  ++tally->checked;
+  if (outcome == kEntryWritten) {
+    std::printf("%-40s OK\n", context->fileName);
+    return;
+  }
+  ++tally->failed;
+  std::printf("%-40s FAILED\n", context->fileName);
+  PrintEntryProblem(tally->file, context, outcome, outputPath);
+}
+
+}  // namespace
+
+int RunTest(int argc, char** argv) {
+  const char* password = kArchivePassword;
+  ValueOption options[] = {{"--password", &password}};
+  Arguments arguments;
+  if (ParseArguments(argc, argv, options, 1, &arguments) != 0) return kExitUsage;
+  if (arguments.help) {
+    std::fputs(kTestUsage, stdout);
+    return 0;
+  }
+  if (arguments.operandCount != 1) return UsageError(kTestUsage, "test needs exactly one FILE");
+  if (CheckPassword(password) != 0) return kExitUsage;
+
+  const char* file = arguments.operands[0];
+  TestTally tally = {file, 0, 0};
+  const WalkOptions walk = {1, NoteEntry, &tally};
+  char noFolder[kPathSize] = "";
+  const std::int32_t result = RunExtraction(nullptr, file, noFolder, password, &walk);
+  PrintRunProblem(file, result);
+  if (result == 0) {
+    std::printf("%u entr%s OK\n", tally.checked, tally.checked == 1 ? "y" : "ies");
+  } else if (tally.failed > 0) {
+    std::printf("%u of %u entries failed\n", tally.failed, tally.checked);
+  }
+  return ExitCodeFor(result);
+}
