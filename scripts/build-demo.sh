@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Makes build/demo/setup.exe: builds the tools and the setup stub, stages the
+# demo product's files, and packs them behind the stub.
+# Exit codes: 0 made; 1 a step failed; 3 the packer has no "pack" command yet.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --preset native >/dev/null
+cmake --build --preset native -j 2
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j 2
+
+demo=build/demo
+if [ -f scripts/stage-payload.sh ]; then
+  bash scripts/stage-payload.sh
+else
+  # The small test payload stands in until the demo product is staged by its
+  # own script: enough files for every rule of the setup.
+  rm -rf "$demo/payload"
+  mkdir -p "$demo"
+  cp -a tests/wine/mini-payload "$demo/payload"
+  cp tests/wine/mini-order.txt "$demo/order.txt"
+  # Even seconds: the archive keeps times to two seconds.
+  find "$demo/payload" -type f -exec touch -d '2002-06-14 10:20:30' {} +
+fi
+
+stub=build/win32/bin/setup.exe
+mksetup=build/native/bin/mksetup
+if [ ! -f "$stub" ]; then
+  echo "build-demo: the setup stub is not built yet (it needs the install sequence)" >&2
+  exit 3
+fi
+if [ ! -x "$mksetup" ] || ! compgen -G 'tools/mksetup/*pack*.cpp' >/dev/null; then
+  echo "build-demo: mksetup has no pack command yet" >&2
+  exit 3
+fi
+"$mksetup" pack --stub "$stub" --order "$demo/order.txt" \
+  -o "$demo/setup.exe" "$demo/payload"
+echo "build-demo: $demo/setup.exe ($(stat -c %s "$demo/setup.exe") bytes," \
+  "stub $(stat -c %s "$stub") bytes)"

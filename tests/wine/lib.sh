@@ -1,0 +1,218 @@
+# Shared functions of the Wine end-to-end tests; source this file.
+#
+#   wine_init ROOT          paths, environment and the virtual display; ROOT
+#                           is the repository. Call wine_cleanup on exit.
+#   wine_new_prefix NAME    a fresh prefix for one scenario (copied from a base
+#                           prefix made once per run); exports WINEPREFIX.
+#   setup_start EXE         runs a setup program in the background.
+#   setup_wait_exit         waits for it; prints its exit code.
+#   probe ARGS...           the probe helper inside the prefix (see probe.cpp).
+#   screenshot WINDOW OUT   saves a window to a PNG.
+#   reg_value KEY NAME      one registry value's data, or nothing.
+#   win_path_to_unix PATH   where C:\... lies on this machine.
+#   check / fail / skip     report one result line.
+#
+# Every call into Wine or the display is bounded by a timeout.
+
+readonly SETUP_TITLE="  Setup Quen Tarvex Lite"
+
+wine_init() {
+  WINE_ROOT=$(cd "$1" && pwd)
+  WINE_WORK="$WINE_ROOT/build/wine"
+  WINE_BIN="$WINE_ROOT/build/win32/bin"
+  mkdir -p "$WINE_WORK/home" "$WINE_WORK/scenarios" "$WINE_WORK/screenshots"
+  export HOME="$WINE_WORK/home"
+  export WINEARCH=win32 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  # Local time is the archive's time: keep it the same for packing and checking.
+  export TZ=UTC
+  WINE_FAILURES=0
+  wine_start_display
+  wine_make_base_prefix
+}
+
+wine_start_display() {
+  local fifo="$WINE_WORK/display.fifo"
+  rm -f "$fifo" && mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local number
+  read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; return 1; }
+  rm -f "$fifo"
+  export DISPLAY=":$number"
+}
+
+# The base prefix is kept between runs while the Wine version stays the same.
+wine_make_base_prefix() {
+  WINE_BASE="$WINE_WORK/base-prefix"
+  local stamp="$WINE_WORK/base-prefix.version"
+  local version
+  version=$(timeout 30 wine --version)
+  if [ -d "$WINE_BASE" ] && [ "$(cat "$stamp" 2>/dev/null)" = "$version" ]; then return 0; fi
+  rm -rf "$WINE_BASE" "$stamp"
+  export WINEPREFIX="$WINE_BASE"
+  timeout 180 wine wineboot --init >/dev/null 2>&1
+  timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  timeout 60 wineserver -w
+  # Debian's Wine does not find its own fonts; dialogs need MS Sans Serif.
+  cp /usr/share/wine/fonts/* "$WINE_BASE/drive_c/windows/Fonts/"
+  # User folders are links into $HOME: make them real, per prefix.
+  local folder
+  for folder in "$WINE_BASE"/drive_c/users/*/*; do
+    if [ -L "$folder" ]; then rm "$folder" && mkdir "$folder"; fi
+  done
+  echo "$version" >"$stamp"
+}
+
+wine_new_prefix() {
+  wine_stop_prefix
+  export WINEPREFIX="$WINE_WORK/scenarios/$1"
+  rm -rf "$WINEPREFIX"
+  cp -a "$WINE_BASE" "$WINEPREFIX"
+}
+
+wine_stop_prefix() {
+  if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+    timeout 20 wineserver -k >/dev/null 2>&1 || true
+  fi
+}
+
+wine_cleanup() {
+  wine_stop_prefix
+  if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+}
+
+setup_start() {
+  timeout 120 wine "$1" >/dev/null 2>&1 &
+  SETUP_PID=$!
+}
+
+setup_wait_exit() {
+  local code=0
+  wait "$SETUP_PID" || code=$?
+  echo "$code"
+}
+
+probe() {
+  timeout 30 wine "$WINE_BIN/probe.exe" "$@" 2>/dev/null | tr -d '\r'
+  return "${PIPESTATUS[0]}"
+}
+
+# One control's line of `probe dump`: id|class|visible|checked|text.
+control_line() {
+  grep "^$2|" <<<"$1" | head -n 1
+}
+
+screenshot() {
+  timeout 20 xwd -id "$1" -silent | timeout 20 /usr/bin/convert xwd:- "png:$2"
+}
+
+# Focuses a window and presses keys (xdotool cannot activate without a window
+# manager, but it can focus).
+press_keys() {
+  local window=$1
+  shift
+  timeout 10 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
+  timeout 10 xdotool key "$@"
+}
+
+reg_value() {
+  timeout 30 wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
+
+win_path_to_unix() {
+  local path=${1#[Cc]:}
+  printf '%s/drive_c%s\n' "$WINEPREFIX" "${path//\\//}"
+}
+
+check() {  # check WHAT EXPECTED ACTUAL
+  if [ "$2" = "$3" ]; then
+    echo "  ok: $1"
+  else
+    echo "  FAILED: $1"
+    echo "    expected: $2"
+    echo "    actual:   $3"
+    WINE_FAILURES=$((WINE_FAILURES + 1))
+  fi
+}
+
+fail() {
+  echo "  FAILED: $1"
+  WINE_FAILURES=$((WINE_FAILURES + 1))
+}
+
+skip() {
+  echo "  skipped: $1"
+}
+
+# The payload's expectations ------------------------------------------------
+
+# Language code of a payload file name ("DE" for TVXLT_DE.HLP), or nothing for
+# a language-neutral file. Matches the setup's rule: stem, '_', two letters,
+# then the '.' at position 8 of the name without its folder.
+language_of() {
+  local name=${1##*/}
+  name=${name^^}
+  if [ "${name:0:6}" = "TVXLT_" ] && [ "${name:8:1}" = "." ]; then echo "${name:6:2}"; fi
+}
+
+# Where a payload entry (order-file form, '/' separated) lands under FOLDER.
+installed_path() {
+  printf '%s/%s\n' "$1" "$2"
+}
+
+# Offset and packed size of an entry's data in a file that holds a RAR 2.0
+# archive: "OFFSET SIZE", or nothing when the entry is not there. NAME uses
+# '\' as the archive does.
+entry_data_range() {
+  local file=$1 name=$2
+  local marker
+  marker=$(grep -obUaP 'Rar!\x1a\x07\x00' "$file" | head -n 1 | cut -d: -f1)
+  [ -n "$marker" ] || return 1
+  local size
+  size=$(stat -c %s "$file")
+  local pos=$((marker + 7))
+  pos=$((pos + $(le_number "$file" $((pos + 5)) 2)))  # past the main header
+  while [ $((pos + 32)) -le "$size" ]; do
+    local type head_size pack_size name_size entry
+    type=$(le_number "$file" $((pos + 2)) 1)
+    head_size=$(le_number "$file" $((pos + 5)) 2)
+    [ "$head_size" -ge 7 ] || return 1
+    if [ "$type" -ne $((0x74)) ]; then
+      local flags extra=0
+      flags=$(le_number "$file" $((pos + 3)) 2)
+      if [ $((flags & 0x8000)) -ne 0 ]; then extra=$(le_number "$file" $((pos + 7)) 4); fi
+      pos=$((pos + head_size + extra))
+      continue
+    fi
+    pack_size=$(le_number "$file" $((pos + 7)) 4)
+    name_size=$(le_number "$file" $((pos + 26)) 2)
+    entry=$(dd if="$file" bs=1 skip=$((pos + 32)) count="$name_size" status=none)
+    if [ "$entry" = "$name" ]; then
+      echo "$((pos + head_size)) $pack_size"
+      return 0
+    fi
+    pos=$((pos + head_size + pack_size))
+  done
+  return 1
+}
+
+le_number() {  # le_number FILE OFFSET BYTES: a little-endian unsigned number
+  local bytes
+  bytes=$(od -An -tu1 -j "$2" -N "$3" "$1")
+  local value=0 shift=0 byte
+  for byte in $bytes; do
+    value=$((value | (byte << shift)))
+    shift=$((shift + 8))
+  done
+  echo "$value"
+}
+
+# Flips the bits of one byte of FILE at OFFSET.
+flip_byte() {
+  local old
+  old=$(le_number "$1" "$2" 1)
+  printf "$(printf '\\%03o' $((old ^ 0xFF)))" |
+    dd of="$1" bs=1 seek="$2" count=1 conv=notrunc status=none
+}

@@ -1,0 +1,325 @@
+#!/usr/bin/env bash
+# End-to-end scenarios: the real build/demo/setup.exe in fresh Wine prefixes,
+# driven through its dialog and checked on disk, in the registry and on screen.
+# Usage: scenarios.sh [NAME...]   (all scenarios when none is named)
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+root=$(cd "$here/../.." && pwd)
+demo="$root/build/demo"
+payload="$demo/payload"
+order="$demo/order.txt"
+setup_exe="$demo/setup.exe"
+shots="$root/build/wine/screenshots"
+
+readonly UNINSTALL_KEY='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quen Tarvex Lite'
+readonly REMEMBER_KEY='HKCU\Software\QuenTarvexLite'
+readonly ENGLISH_CAPTIONS="102=Install to:;2=Exit;104=Language;105=Put entry to Start Menu;106=Put icon to Desktop;203=Additional languages"
+readonly GERMAN_CAPTIONS="102=Zielpfad:;2=Beenden;104=Sprache;105=Programmgruppe erstellen;106=Desktop-Icon erstellen;203=Weitere Sprachen"
+readonly SUCCESS_MESSAGE="  Setup |Quen Tarvex Lite has been successfully installed."
+
+# --- helpers over the running setup -------------------------------------------
+
+start_setup_dialog() {  # start_setup_dialog EXE: runs it and waits for its dialog
+  setup_start "$1"
+  if ! probe wait "$SETUP_TITLE" 30 >/dev/null; then
+    fail "the setup dialog did not appear"
+    return 1
+  fi
+}
+
+dialog_x_window() {
+  timeout 10 xdotool search --onlyvisible --name "^$SETUP_TITLE\$" 2>/dev/null | head -n 1
+}
+
+field() {  # field DUMP ID COLUMN: one column (3 visible, 4 checked, 5 text) of a control
+  control_line "$1" "$2" | cut -d'|' -f"$3"-
+}
+
+check_captions() {  # check_captions DUMP "id=text;..."
+  local pair
+  IFS=';' read -ra pairs <<<"$2"
+  for pair in "${pairs[@]}"; do
+    check "caption of ${pair%%=*}" "${pair#*=}" "$(field "$1" "${pair%%=*}" 5)"
+  done
+}
+
+check_boxes() {  # check_boxes DUMP "201 202 203" expected marks, e.g. "1 0 1"
+  local ids=($2) marks=($3) i
+  for i in "${!ids[@]}"; do
+    check "check box ${ids[$i]}" "${marks[$i]}" "$(field "$1" "${ids[$i]}" 4 | cut -d'|' -f1)"
+  done
+}
+
+# Presses a key in the dialog (or the window named by a title regex).
+press_in() {  # press_in TITLE_REGEX KEY
+  local window
+  window=$(timeout 10 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+  if [ -z "$window" ]; then
+    fail "no window to press $2 in"
+    return 1
+  fi
+  press_keys "$window" "$2"
+}
+
+# Reads the next message box and closes it with Enter.
+take_message() {
+  local message
+  message=$(probe message 60) || { echo ""; return 1; }
+  local caption=${message%%|*}
+  press_in "^$(sed 's/[][\.*^$]/\\&/g' <<<"$caption")\$" Return >/dev/null ||
+    probe answer-message 5 >/dev/null
+  echo "$message"
+}
+
+finish_setup() {  # finish_setup EXPECTED_CODE
+  check "setup exit code" "$1" "$(setup_wait_exit)"
+}
+
+# --- expectations on disk -----------------------------------------------------
+
+# Entries of the order file that a language choice writes: "DE US ??" names
+# the chosen rows.
+wanted_entries() {
+  local chosen=" $1 " entry language
+  while IFS= read -r entry; do
+    [ -n "$entry" ] || continue
+    language=$(language_of "$entry")
+    if [ -z "$language" ]; then
+      echo "$entry"
+    elif [ "$language" = DE ] || [ "$language" = US ]; then
+      [[ $chosen == *" $language "* ]] && echo "$entry"
+    elif [[ $chosen == *" ?? "* ]]; then
+      echo "$entry"
+    fi
+  done <"$order"
+}
+
+# Every wanted entry bit-exact with its payload file and with the archive's
+# time (kept to two seconds); every other language file absent.
+check_installed_files() {  # check_installed_files UNIX_FOLDER "DE US ??"
+  local folder=$1 entry bad=0 stale=0
+  local wanted
+  wanted=$(wanted_entries "$2")
+  while IFS= read -r entry; do
+    [ -n "$entry" ] || continue
+    local source="$payload/$entry" target
+    target=$(installed_path "$folder" "$entry")
+    if grep -qxF "$entry" <<<"$wanted"; then
+      if ! cmp -s "$source" "$target"; then
+        echo "    differs or missing: $entry"
+        bad=$((bad + 1))
+      else
+        local expected_time=$(( $(stat -c %Y "$source") / 2 * 2 ))
+        if [ "$(stat -c %Y "$target")" != "$expected_time" ]; then
+          echo "    wrong time: $entry"
+          stale=$((stale + 1))
+        fi
+      fi
+    elif [ -e "$target" ]; then
+      echo "    should not be there: $entry"
+      bad=$((bad + 1))
+    fi
+  done <"$order"
+  check "files of languages '$2' bit-exact, others absent" 0 "$bad"
+  check "last-write times from the archive" 0 "$stale"
+}
+
+# target|working folder|description of the product's link in the prefix
+# whose path matches PATTERN (a find -path pattern).
+link_fields() {  # link_fields PATTERN
+  local link
+  link=$(find "$WINEPREFIX/drive_c" -path "$1" -name 'Quen Tarvex Lite.lnk' 2>/dev/null | head -n 1)
+  [ -n "$link" ] || return 1
+  local windows="C:${link#"$WINEPREFIX/drive_c"}"
+  probe link "${windows//\//\\}"
+}
+
+# --- scenarios ----------------------------------------------------------------
+
+scenario_first_install() {
+  wine_new_prefix first-install
+  local program_files folder
+  program_files=$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion' ProgramFilesDir)
+  folder="$program_files\\Tarvex"
+  start_setup_dialog "$setup_exe" || return
+
+  local dump
+  dump=$(probe dump "$SETUP_TITLE")
+  check "title" "title|$SETUP_TITLE" "$(grep '^title|' <<<"$dump")"
+  check "banner" "Quen Tarvex Lite  V.3.20" "$(field "$dump" 101 5)"
+  check_captions "$dump" "$ENGLISH_CAPTIONS"
+  check "proposed folder" "$folder" "$(field "$dump" 103 5)"
+  check_boxes "$dump" "201 202 203 105 106" "1 1 1 1 1"
+  check "progress line hidden" 0 "$(field "$dump" 107 3 | cut -d'|' -f1)"
+  screenshot "$(dialog_x_window)" "$shots/dialog-en.png" || fail "screenshot of the English dialog"
+
+  probe click "$SETUP_TITLE" 1 >/dev/null
+  check "success message" "$SUCCESS_MESSAGE" "$(take_message)"
+  finish_setup 0
+
+  local unix_folder
+  unix_folder=$(win_path_to_unix "$folder")
+  check_installed_files "$unix_folder" "DE US ??"
+  check "no settings file with two languages" "" "$(ls "$unix_folder"/TVXLT.INI 2>/dev/null)"
+  check "Dir" "$folder" "$(reg_value "$REMEMBER_KEY" Dir)"
+  check "DisplayName" "Quen Tarvex Lite" "$(reg_value "$UNINSTALL_KEY" DisplayName)"
+  check "UninstallString" "\"$folder\\UnInst.exe\"" "$(reg_value "$UNINSTALL_KEY" UninstallString)"
+
+  local expected_link="$folder\\TVXLT.EXE|$folder|Quen Tarvex Lite"
+  check "Start-menu link" "$expected_link" "$(link_fields '*/Start Menu/Programs/Tarvex/*')"
+  check "desktop link" "$expected_link" "$(link_fields '*/users/*/Desktop/*')"
+}
+
+scenario_german_only() {
+  wine_new_prefix german-only
+  # An earlier installation left files of languages not chosen this time.
+  local folder='C:\Tools\Tarvex DE'
+  local unix_folder
+  unix_folder=$(win_path_to_unix "$folder")
+  mkdir -p "$unix_folder"
+  local leftover
+  for leftover in TVXLT_US.HLP TVXLT_FR.HLP TVXLT_FR.LNG; do echo old >"$unix_folder/$leftover"; done
+  start_setup_dialog "$setup_exe" || return
+
+  probe set-text "$SETUP_TITLE" 103 "$folder" >/dev/null
+  probe click "$SETUP_TITLE" 202 >/dev/null   # clear "English"
+  probe click "$SETUP_TITLE" 203 >/dev/null   # clear "Additional languages"
+  sleep 0.3
+  local dump
+  dump=$(probe dump "$SETUP_TITLE")
+  check_captions "$dump" "$GERMAN_CAPTIONS"
+  check_boxes "$dump" "201 202 203" "1 0 0"
+  screenshot "$(dialog_x_window)" "$shots/dialog-de.png" || fail "screenshot of the German dialog"
+
+  probe click "$SETUP_TITLE" 1 >/dev/null
+  check "success message stays English" "$SUCCESS_MESSAGE" "$(take_message)"
+  finish_setup 0
+
+  check_installed_files "$unix_folder" "DE"
+  for leftover in TVXLT_US.HLP TVXLT_FR.HLP TVXLT_FR.LNG; do
+    check "earlier $leftover deleted" "" "$(ls "$unix_folder/$leftover" 2>/dev/null)"
+  done
+  check "settings file" "[Quen Tarvex]|Language=DE" \
+    "$(tr -d '\r' <"$unix_folder/TVXLT.INI" 2>/dev/null | grep -v '^$' | paste -sd'|')"
+
+  # The next run proposes the remembered folder and finds the German help file:
+  # "Deutsch" and (by the wildcard) "Additional languages", German captions.
+  start_setup_dialog "$setup_exe" || return
+  dump=$(probe dump "$SETUP_TITLE")
+  check "second run proposes the remembered folder" "$folder" "$(field "$dump" 103 5)"
+  check_boxes "$dump" "201 202 203" "1 0 1"
+  check_captions "$dump" "$GERMAN_CAPTIONS"
+  press_in "^$SETUP_TITLE\$" Escape
+  finish_setup 0
+}
+
+scenario_missing_drive() {
+  wine_new_prefix missing-drive
+  timeout 30 wine reg add "$REMEMBER_KEY" /v Dir /d 'C:\Earlier' /f >/dev/null 2>&1
+  start_setup_dialog "$setup_exe" || return
+  local folder='Q:\Tarvex\Lite'
+  probe set-text "$SETUP_TITLE" 103 "$folder" >/dev/null
+  probe click "$SETUP_TITLE" 1 >/dev/null
+  check "folder error" "$folder|Cannot create path." "$(take_message)"
+  check "dialog stays open" 0 "$(probe wait "$SETUP_TITLE" 2 >/dev/null; echo $?)"
+  check "Dir keeps its old value" 'C:\Earlier' "$(reg_value "$REMEMBER_KEY" Dir)"
+  press_in "^$SETUP_TITLE\$" Escape
+  finish_setup 0
+}
+
+scenario_damaged_payload() {
+  wine_new_prefix damaged-payload
+  # Damage one byte in the middle of an entry that is neither the first nor
+  # tiny, so that files before it extract and this one fails its checksum.
+  local damaged="$WINEPREFIX/drive_c/setup.exe" entry="" range=() line=0 candidate
+  cp "$setup_exe" "$damaged"
+  while IFS= read -r candidate; do
+    line=$((line + 1))
+    [ "$line" -ge 3 ] || continue
+    read -ra range <<<"$(entry_data_range "$damaged" "${candidate//\//\\}")"
+    if [ "${#range[@]}" -eq 2 ] && [ "${range[1]}" -ge 64 ]; then entry=$candidate; break; fi
+  done <"$order"
+  if [ -z "$entry" ]; then
+    fail "no entry to damage found in the archive"
+    return
+  fi
+  flip_byte "$damaged" $((range[0] + range[1] / 2))
+
+  start_setup_dialog "$damaged" || return
+  local folder
+  folder=$(probe text "$SETUP_TITLE" 103)
+  probe click "$SETUP_TITLE" 1 >/dev/null
+  local message
+  message=$(take_message)
+  check "file error text" "Cannot install file." "${message#*|}"
+  check "file error names the entry" "yes" \
+    "$([[ ${message%%|*} == *"${entry##*/}"* ]] && echo yes || echo "no: ${message%%|*}")"
+  check "dialog stays open" 0 "$(probe wait "$SETUP_TITLE" 2 >/dev/null; echo $?)"
+
+  local unix_folder before="" bad=0
+  unix_folder=$(win_path_to_unix "$folder")
+  while IFS= read -r candidate; do
+    [ "$candidate" = "$entry" ] && break
+    cmp -s "$payload/$candidate" "$unix_folder/$candidate" || bad=$((bad + 1))
+    before="$before $candidate"
+  done <"$order"
+  check "files before the damaged one remain intact" 0 "$bad"
+  check "the damaged file is gone" "" "$(ls "$unix_folder/$entry" 2>/dev/null)"
+  press_in "^$SETUP_TITLE\$" Escape
+  finish_setup 0
+}
+
+scenario_running_product() {
+  wine_new_prefix running-product
+  local mode
+  for mode in ends stubborn; do
+    local log="$WINEPREFIX/drive_c/window-$mode.log"
+    timeout 90 wine "$WINE_BIN/probe.exe" window "Quen Tarvex" "C:\\window-$mode.log" \
+      $([ $mode = stubborn ] && echo stubborn) >/dev/null 2>&1 &
+    local window_pid=$!
+    local waited
+    for waited in $(seq 1 100); do
+      grep -q ready "$log" 2>/dev/null && break
+      sleep 0.1
+    done
+    start_setup_dialog "$setup_exe" || return
+    check "$mode product window got WM_DESTROY before the dialog showed" 1 \
+      "$(grep -c destroyed "$log" 2>/dev/null)"
+    if [ $mode = ends ]; then
+      check "the product window's program ended" 0 "$(timeout 20 tail --pid="$window_pid" -f /dev/null; echo $?)"
+    fi
+    press_in "^$SETUP_TITLE\$" Escape
+    finish_setup 0
+    kill "$window_pid" 2>/dev/null || true
+  done
+}
+
+# --- run -----------------------------------------------------------------------
+
+all=(first_install german_only missing_drive damaged_payload running_product)
+chosen=("$@")
+[ ${#chosen[@]} -gt 0 ] || chosen=("${all[@]}")
+
+if [ ! -f "$setup_exe" ]; then
+  echo "skipped: $setup_exe was not made (see scripts/build-demo.sh)"
+  exit 0
+fi
+
+trap wine_cleanup EXIT
+wine_init "$root"
+mkdir -p "$shots"
+for name in "${chosen[@]}"; do
+  echo "== scenario $name"
+  started=$SECONDS
+  "scenario_$name"
+  echo "   ($((SECONDS - started)) s)"
+done
+wine_cleanup
+trap - EXIT
+if [ "$WINE_FAILURES" -ne 0 ]; then
+  echo "wine scenarios: $WINE_FAILURES failed checks"
+  exit 1
+fi
+echo "wine scenarios: all passed"
