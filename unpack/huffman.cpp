@@ -1,0 +1,63 @@
+#include "unpack/huffman.h"
+
+#include "unpack/bit_input.h"
+
+namespace {
+
+constexpr std::uint32_t kLimitClamp = 0xFFFF;
+
+// Fills `quick` for every kQuickBits-bit prefix whose code is no longer than
+// kQuickBits. For such a prefix the result cannot depend on the bits after it:
+// limits[i] for i <= kQuickBits is a multiple of 1 << (16 - i) or the clamp
+// 0xFFFF (above every pattern, since the low bit is cleared), so each comparison
+// with limits[1..kQuickBits] and the index arithmetic see only the prefix.
+void BuildQuickLookup(DecodeTableHead* head, const std::uint32_t* symbols) {
+  constexpr std::uint32_t kPrefixShift = 16 - kQuickBits;
+  for (std::uint32_t prefix = 0; prefix < (1u << kQuickBits); ++prefix) {
+    const std::uint32_t v = prefix << kPrefixShift;
+    const std::uint32_t n = FindCodeLength(head->limits, v);
+    if (n > static_cast<std::uint32_t>(kQuickBits)) {
+      head->quick[prefix] = 0;
+      continue;
+    }
+    std::uint32_t index = ((v - head->limits[n - 1]) >> (16 - n)) + head->firstIndex[n];
+    if (index >= head->symbolCount) index = 0;
+    head->quick[prefix] = static_cast<std::uint16_t>((symbols[index] << kQuickSymbolShift) | n);
+  }
+}
+
+}  // namespace
+
+void BuildDecodeTableParts(const std::uint8_t* lengths, DecodeTableHead* head,
+                           std::uint32_t* symbols, std::uint32_t n) {
+  std::uint32_t count[16] = {};
+  for (std::uint32_t s = 0; s < n; ++s) ++count[lengths[s] & 15];
+  count[0] = 0;
+
+  std::uint32_t next[16];
+  std::uint32_t codes = 0;  // codes so far, scaled to the current length, times two
+  head->limits[0] = 0;
+  head->firstIndex[0] = 0;
+  next[0] = 0;
+  for (int i = 1; i < 16; ++i) {
+    codes = 2 * (codes + count[i]);
+    const std::uint32_t limit = codes << (15 - i);
+    head->limits[i] = limit > kLimitClamp ? kLimitClamp : limit;
+    head->firstIndex[i] = head->firstIndex[i - 1] + count[i - 1];
+    next[i] = head->firstIndex[i];
+  }
+  for (std::uint32_t s = 0; s < n; ++s) {
+    const std::uint32_t length = lengths[s] & 15;
+    if (length != 0) symbols[next[length]++] = s;
+  }
+  head->symbolCount = n;
+  BuildQuickLookup(head, symbols);
+}
+
+std::uint32_t DecodeSymbolParts(ExtractionContext* context, const DecodeTableHead& head,
+                                const std::uint32_t* symbols) {
+  std::uint32_t length;
+  context->symbol = DecodePattern(head, symbols, PeekBits(context), &length);
+  SkipBits(context, length);
+  return context->symbol;
+}

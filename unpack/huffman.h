@@ -1,0 +1,63 @@
+// Canonical Huffman decode tables built from code-length lists, and symbol
+// decoding from the bit reader.
+#pragma once
+#include <cstdint>
+
+#include "archive/extraction_context.h"
+#include "unpack/decode_table.h"
+
+// Builds a table from n code lengths (one byte each, low four bits used). The
+// lengths are not validated: over-full and incomplete sets build all the same.
+// Entries of `symbols` past the coded ones keep what an earlier build left.
+void BuildDecodeTableParts(const std::uint8_t* lengths, DecodeTableHead* head,
+                           std::uint32_t* symbols, std::uint32_t n);
+
+// The code length of a left-justified 16-bit pattern (low bit clear): the
+// smallest i in 1..14 with pattern < limits[i], else 15.
+inline std::uint32_t FindCodeLength(const std::uint32_t* limits, std::uint32_t v) {
+  if (v < limits[8]) {
+    if (v < limits[4]) {
+      if (v < limits[2]) return v < limits[1] ? 1 : 2;
+      return v < limits[3] ? 3 : 4;
+    }
+    if (v < limits[6]) return v < limits[5] ? 5 : 6;
+    return v < limits[7] ? 7 : 8;
+  }
+  if (v < limits[12]) {
+    if (v < limits[10]) return v < limits[9] ? 9 : 10;
+    return v < limits[11] ? 11 : 12;
+  }
+  if (v < limits[14]) return v < limits[13] ? 13 : 14;
+  return 15;
+}
+
+// The symbol coded at the front of the 16-bit pattern `bits16`; its code length
+// goes to *length. A code outside the table decodes as symbols[0].
+inline std::uint32_t DecodePattern(const DecodeTableHead& head, const std::uint32_t* symbols,
+                                   std::uint32_t bits16, std::uint32_t* length) {
+  const std::uint32_t quick = head.quick[bits16 >> (16 - kQuickBits)];
+  if (quick != 0) {
+    *length = quick & ((1u << kQuickSymbolShift) - 1);
+    return quick >> kQuickSymbolShift;
+  }
+  const std::uint32_t v = bits16 & 0xFFFE;
+  const std::uint32_t n = FindCodeLength(head.limits, v);
+  *length = n;
+  std::uint32_t index = ((v - head.limits[n - 1]) >> (16 - n)) + head.firstIndex[n];
+  if (index >= head.symbolCount) index = 0;
+  return symbols[index];
+}
+
+template <int Capacity>
+void BuildDecodeTable(const std::uint8_t* lengths, DecodeTableOf<Capacity>* table, std::uint32_t n) {
+  BuildDecodeTableParts(lengths, &table->head, table->symbols, n);
+}
+
+// Decodes one symbol, consumes its code's bits, and stores it in `symbol`.
+std::uint32_t DecodeSymbolParts(ExtractionContext* context, const DecodeTableHead& head,
+                                const std::uint32_t* symbols);
+
+template <int Capacity>
+std::uint32_t DecodeSymbol(ExtractionContext* context, const DecodeTableOf<Capacity>& table) {
+  return DecodeSymbolParts(context, table.head, table.symbols);
+}

@@ -1,0 +1,70 @@
+// The 1 MiB sliding window: copies inside it and hand-out of finished bytes.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+#include "archive/extraction_context.h"
+#include "unpack/code_tables.h"
+
+// The decoder flushes when fewer than this many bytes of room are left in front
+// of the write position. One step writes at most kMaxCopyLength (260) bytes, so
+// the write position never reaches a byte that has not been handed out.
+inline constexpr std::uint32_t kFlushMargin = 270;
+static_assert(kFlushMargin > kMaxCopyLength);
+
+// True when the room in front of unpackPos has fallen below kFlushMargin.
+// Equal positions mean everything is handed out, which leaves the whole window.
+inline bool WindowNeedsFlush(std::uint32_t flushedPos, std::uint32_t unpackPos) {
+  return ((flushedPos - unpackPos) & kWindowMask) < kFlushMargin && flushedPos != unpackPos;
+}
+
+// window[to + i] = window[to + i - distance] for i = 0 .. length - 1, one byte
+// after the other (so a distance below the length repeats the last `distance`
+// bytes), all positions taken modulo the window size.
+inline void CopyWindowBytes(std::uint8_t* window, std::uint32_t to, std::uint32_t distance,
+                            std::uint32_t length) {
+  std::uint32_t from = (to - distance) & kWindowMask;
+  // Without wrap-around and 8 or more bytes apart, 8-byte pieces give the same
+  // result: each piece is read whole before it is written, and a source behind
+  // the target is never within 8 bytes of what is being written.
+  if (distance >= 8 && to + length <= kWindowSize && from + length <= kWindowSize) {
+    std::uint8_t* target = window + to;
+    const std::uint8_t* source = window + from;
+    for (; length >= 8; length -= 8, target += 8, source += 8) {
+      std::uint64_t piece;
+      std::memcpy(&piece, source, 8);
+      std::memcpy(target, &piece, 8);
+    }
+    while (length-- > 0) *target++ = *source++;
+    return;
+  }
+  if (distance == 1 && to != 0 && to + length <= kWindowSize) {
+    std::memset(window + to, window[to - 1], length);
+    return;
+  }
+  for (; length > 0; --length) {
+    window[to] = window[from];
+    to = (to + 1) & kWindowMask;
+    from = (from + 1) & kWindowMask;
+  }
+}
+
+// Performs the copy given by matchLength and matchDistance; it becomes the last
+// copy and enters its distance into the ring.
+inline void CopyMatch(ExtractionContext* context) {
+  const std::uint32_t length = context->matchLength;
+  const std::uint32_t distance = context->matchDistance;
+  context->oldDistances[context->oldDistanceIndex & 3] = distance;
+  context->lastDistance = distance;
+  ++context->oldDistanceIndex;
+  context->lastLength = length;
+  context->unpackedLeft -= static_cast<std::int32_t>(length);
+  CopyWindowBytes(context->window, context->unpackPos, distance, length);
+  context->unpackPos = (context->unpackPos + length) & kWindowMask;
+}
+
+// The reset at the start of an entry: always the bit position; for an entry
+// that is not solid also the window, the distances and the previous lengths.
+void ResetDecoder(ExtractionContext* context, int solid);
+// Hands the bytes from flushedPos up to unpackPos to WriteUnpacked.
+void FlushWindow(ExtractionContext* context);
