@@ -1,0 +1,50 @@
+// The removal itself: the installed files, the settings file when the setup
+// made it, the links, the registry entries, and the folder when it is empty.
+#include <windows.h>
+
+#include <cstring>
+
+#include "common/paths.h"
+#include "common/product.h"
+#include "product/payload_files.h"
+#include "product/win32/uninst_steps.h"
+
+void RemoveInstalledFile(const char* path, UninstallReport& report) {
+  DWORD attributes = GetFileAttributesA(path);
+  // Not there (a language that was not chosen), or a folder of the user's that
+  // happens to carry the name: nothing of ours to remove.
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (attributes & FILE_ATTRIBUTE_READONLY) {
+    SetFileAttributesA(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+  }
+  if (!DeleteFileA(path)) NoteNotRemoved(report, path);
+}
+
+int RemoveInstallation(const char* folder, int language) {
+  UninstallReport report{};
+  report.language = language;
+  UninstallPlan plan = PlanUninstall(folder, ReadInstallRecord());
+
+  char path[kPathSize];
+  for (int i = 0; i < PayloadFileCount; ++i) {
+    if (ComposeInstalledPath(path, folder, PayloadFiles[i]) == 0) {
+      RemoveInstalledFile(path, report);
+    }
+  }
+  if (plan.removeSettings && ComposeSettingsPath(path, folder) == 0) {
+    RemoveInstalledFile(path, report);
+  }
+  RemoveProductLinks(folder, report);
+  if (plan.removeRegistration) RemoveRegistration(report);
+  if (plan.removeRememberedFolder) RemoveRememberedFolder(report);
+
+  // RemoveDirectory wants the folder without its trailing separator, and only
+  // removes it when nothing is left in it.
+  if (JoinPath(path, folder, "") == 0) {
+    std::size_t length = std::strlen(path);
+    if (length > 3 && path[length - 1] == '\\') path[length - 1] = '\0';
+    report.folderKept = !RemoveDirectoryA(path) && PathExists(path) == 0;
+  }
+  ShowReport(report, folder);
+  return report.notRemoved == 0 ? 0 : 1;
+}

@@ -1,0 +1,79 @@
+#include "product/win32/uninst_report.h"
+
+#include <windows.h>
+
+#include "product/uninstall_texts.h"
+
+namespace {
+
+constexpr int kMessageChars = 4096;
+
+// Appends `text` in `codePage` (CP_UTF8 for our own texts, CP_ACP for paths)
+// to `buffer`, cutting it short rather than overflowing.
+void Append(wchar_t* buffer, int capacity, int& length, const char* text, UINT codePage) {
+  if (length >= capacity - 1) return;
+  int added = MultiByteToWideChar(codePage, 0, text, -1, buffer + length, capacity - length);
+  if (added > 0) {
+    length += added - 1;  // the terminator is overwritten by the next piece
+  } else {
+    buffer[length] = L'\0';
+  }
+}
+
+void AppendUtf8(wchar_t* buffer, int capacity, int& length, const char* text) {
+  Append(buffer, capacity, length, text, CP_UTF8);
+}
+
+void AppendAnsi(wchar_t* buffer, int capacity, int& length, const char* text) {
+  Append(buffer, capacity, length, text, CP_ACP);
+}
+
+int ShowMessage(const wchar_t* text, const char* title, UINT style) {
+  wchar_t caption[128];
+  int length = 0;
+  caption[0] = L'\0';
+  AppendUtf8(caption, 128, length, title);
+  return MessageBoxW(nullptr, text, caption, style | MB_SETFOREGROUND);
+}
+
+}  // namespace
+
+bool ConfirmUninstall(int language, const char* folder) {
+  const UninstallTexts& texts = UninstallTextsFor(language);
+  wchar_t question[kMessageChars];
+  int length = 0;
+  AppendUtf8(question, kMessageChars, length, texts.confirmBefore);
+  AppendAnsi(question, kMessageChars, length, folder);
+  AppendUtf8(question, kMessageChars, length, texts.confirmAfter);
+  return ShowMessage(question, texts.title, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void NoteNotRemoved(UninstallReport& report, const char* what) {
+  int capacity = sizeof report.list / sizeof report.list[0];
+  AppendUtf8(report.list, capacity, report.listLength, "\n");
+  AppendAnsi(report.list, capacity, report.listLength, what);
+  ++report.notRemoved;
+}
+
+void ShowReport(const UninstallReport& report, const char* folder) {
+  const UninstallTexts& texts = UninstallTextsFor(report.language);
+  wchar_t message[kMessageChars];
+  int length = 0;
+  message[0] = L'\0';
+  if (report.notRemoved == 0) {
+    AppendUtf8(message, kMessageChars, length, texts.removed);
+  } else {
+    AppendUtf8(message, kMessageChars, length, texts.notRemoved);
+    if (length + report.listLength < kMessageChars) {
+      lstrcpyW(message + length, report.list);
+      length += report.listLength;
+    }
+  }
+  if (report.folderKept) {
+    AppendUtf8(message, kMessageChars, length, "\n\n");
+    AppendUtf8(message, kMessageChars, length, texts.folderKept);
+    AppendAnsi(message, kMessageChars, length, folder);
+  }
+  UINT icon = report.notRemoved == 0 ? MB_ICONINFORMATION : MB_ICONWARNING;
+  ShowMessage(message, texts.title, MB_OK | icon);
+}
