@@ -36,7 +36,8 @@ int FindTextValue(const char* table, std::size_t tableBytes, const char* key, ch
   while (line < end) {
     const char* lineEnd = line;
     while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
-    if (static_cast<std::size_t>(lineEnd - line) > keyLength &&
+    // "Key=" with an empty value is no text: a later line, or English, stands in.
+    if (static_cast<std::size_t>(lineEnd - line) > keyLength + 1 &&
         std::memcmp(line, key, keyLength) == 0 && line[keyLength] == '=') {
       const char* value = line + keyLength + 1;
       std::size_t length = static_cast<std::size_t>(lineEnd - value);

@@ -41,8 +41,9 @@ int ParseWorkerArguments(const char* commandLine, WorkerArguments* arguments) {
   std::uint32_t id = 0;
   const char* digits = p;
   while (*p >= '0' && *p <= '9') {
-    if (id > (UINT32_MAX - 9) / 10) return 1;
-    id = id * 10 + static_cast<std::uint32_t>(*p++ - '0');
+    std::uint32_t digit = static_cast<std::uint32_t>(*p++ - '0');
+    if (id > (UINT32_MAX - digit) / 10) return 1;
+    id = id * 10 + digit;
   }
   if (p == digits || *p != ' ') return 1;
   p = SkipBlanks(p);
