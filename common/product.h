@@ -26,15 +26,3 @@ inline constexpr int kPathSize = 260;
 // opens; extraction and the language probe read the stem from here.
 extern char FileStem[];
 void CutFileStem();
-
-// Registry names shared by the setup and the uninstaller.
-inline constexpr char kRememberedFolderKey[] = "Software\\QuenTarvexLite";  // current user
-inline constexpr char kRememberedFolderValue[] = "Dir";
-// Local machine; the product display name follows.
-inline constexpr char kUninstallKeyPrefix[] =
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-inline constexpr char kDisplayNameValue[] = "DisplayName";
-inline constexpr char kUninstallStringValue[] = "UninstallString";
-// REG_DWORD 1 when the setup created the settings file (so the uninstaller may
-// delete it), 0 when the file was there before.
-inline constexpr char kSettingsCreatedValue[] = "SettingsCreated";

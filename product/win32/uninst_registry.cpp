@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/product.h"
+#include "common/registry_names.h"
 #include "product/win32/uninst_steps.h"
 
 namespace {
