@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# mksetup on the real archives: list, test (also of a damaged copy), extract,
+# and the command line's errors and exit codes.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+mksetup=build/debug/bin/mksetup
+fixtures=../shared/fixtures/rar20
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "mksetup.sh: $*" >&2
+  exit 1
+}
+
+# Every pattern must match a line of the listing.
+expect_list() {
+  local file=$1 out
+  shift
+  out=$("$mksetup" list "$fixtures/$file") || fail "list $file exited $?"
+  for pattern in "$@"; do
+    grep -Eq "$pattern" <<<"$out" || fail "list $file: no line matching '$pattern'"$'\n'"$out"
+  done
+}
+
+expect_list test_v2.rar '^p0\.bin +16384 +16384 +m0 .* 10751ABA +ok$' '^pMM\.bin +16384 +13321 ' \
+  '^Total +114688 +70745 +7 entries$'
+expect_list test_v2solid5.rar '^p5_solid\.bin +16384 +50 +m5 +2\.0 +S-- .* 10751ABA +ok$' '^Total .* 2 entries$'
+expect_list Rar2.rar '^exe +0 +0 .* --D .* 00000010 ' '^exe\\test\.exe +45056 .* CFB109C8 +ok$' \
+  '^jpg\\test\.jpg +40372 .* 088814E3 +ok$' ' 15498 .* 9BD160FA +ok$' '^Total .* 5 entries$'
+expect_list rar202-comment-nopsw.rar '^FILE1\.TXT +7 +7 +m0 +2\.0 +--- +2010-11-03 00:27:28 +00000020 +7A197DBA +ok$' \
+  '^FILE2\.TXT +7 +7 .* 785FC3E3 +ok$' '^Total +14 +14 +2 entries$'
+expect_list rar202-comment-psw.rar '^FILE1\.TXT +7 +32 +m3 +2\.0 +-E- .* 7A197DBA +ok$'
+expect_list rar20-password-stored.rar '^SECRET\.TXT +87 +96 +m0 +2\.0 +-E- .* 967E05A2 +ok$'
+
+# test: a good archive passes; one changed data byte fails and names the entry.
+"$mksetup" test "$fixtures/rar202-comment-nopsw.rar" >/dev/null || fail "test of a good archive failed"
+"$mksetup" test --password password "$fixtures/rar20-password-stored.rar" >/dev/null ||
+  fail "test with the right password failed"
+damaged=$work/damaged.rar
+cp "$fixtures/rar202-comment-nopsw.rar" "$damaged"
+chmod u+w "$damaged"
+offset=$(grep -obUa $'file1\r' "$damaged" | head -1 | cut -d: -f1)
+printf 'F' | dd of="$damaged" bs=1 seek="$offset" conv=notrunc status=none
+if "$mksetup" test "$damaged" >/dev/null 2>"$work/err"; then fail "test passed a damaged archive"; fi
+grep -q "damaged.rar: FILE1.TXT: CRC mismatch" "$work/err" || fail "no line naming FILE1.TXT: $(cat "$work/err")"
+
+# extract: the files with their archived time, read as local time.
+"$mksetup" extract "$fixtures/rar202-comment-nopsw.rar" "$work/out/deeper" >/dev/null || fail "extract failed"
+[ "$(cat "$work/out/deeper/FILE1.TXT")" = $'file1\r' ] || fail "FILE1.TXT has the wrong content"
+[ "$(stat -c %Y "$work/out/deeper/FILE1.TXT")" = "$(date -d '2010-11-03 00:27:28' +%s)" ] ||
+  fail "FILE1.TXT does not carry its archived time"
+
+# The command line: help, usage errors, unreadable files.
+expect_exit() {
+  local want=$1
+  shift
+  set +e
+  "$mksetup" "$@" >/dev/null 2>"$work/err"
+  local got=$?
+  set -e
+  [ "$got" = "$want" ] || fail "mksetup $* exited $got, not $want"
+}
+expect_exit 0 --help
+expect_exit 0 extract --help
+expect_exit 64 list
+expect_exit 64 list --bogus "$damaged"
+expect_exit 64 extract --lang de,xx "$damaged" "$work/x"
+expect_exit 2 list "$work/missing.rar"
+grep -q "missing.rar: cannot open" "$work/err" || fail "no reason for a missing file"
+printf 'no archive in here' >"$work/plain.bin"
+expect_exit 2 test "$work/plain.bin"
+grep -q "no RAR 2.0 archive found" "$work/err" || fail "no reason for a file without an archive"
+echo "mksetup.sh: all passed"
