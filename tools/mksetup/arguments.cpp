@@ -17,8 +17,6 @@ const char* MatchOption(const char* argument, const char* name) {
   return nullptr;
 }
 
-}  // namespace
-
 int ParseArguments(int argc, char** argv, ValueOption* options, int optionCount, Arguments* out) {
   *out = {};
   bool optionsEnded = false;
@@ -60,6 +58,22 @@ int ParseArguments(int argc, char** argv, ValueOption* options, int optionCount,
     out->operands[out->operandCount++] = argument;
   }
   return 0;
+}
+
+}  // namespace
+
+int ParseCommandLine(int argc, char** argv, const char* usage, ValueOption* options, int optionCount,
+                     int operandsWanted, Arguments* out) {
+  if (ParseArguments(argc, argv, options, optionCount, out) != 0) return kExitUsage;
+  if (out->help) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (out->operandCount != operandsWanted) {
+    return UsageError(usage, "%s takes %d argument%s, not %d", argv[0], operandsWanted,
+                      operandsWanted == 1 ? "" : "s", out->operandCount);
+  }
+  return kParsedGoOn;
 }
 
 void PrintProblem(const char* subject, const char* format, ...) {

@@ -18,14 +18,20 @@ struct Arguments {
   char* operands[kMaxOperands];
 };
 
-// Parses argv[1..argc-1] of `command`. Returns 0, or kExitUsage after printing
-// why (an unknown option, a missing value, too many operands).
-int ParseArguments(int argc, char** argv, ValueOption* options, int optionCount, Arguments* out);
+// ParseCommandLine's answer when the command is to go on.
+inline constexpr int kParsedGoOn = -1;
+
+// Parses argv[1..argc-1] of a command (argv[0]) that takes exactly
+// `operandsWanted` operands. Returns kParsedGoOn, or the exit code to leave
+// with: 0 after printing `usage` for --help, kExitUsage after saying what is
+// wrong (an unknown option, a missing value, the wrong number of operands).
+int ParseCommandLine(int argc, char** argv, const char* usage, ValueOption* options, int optionCount,
+                     int operandsWanted, Arguments* out);
 
 // Prints "mksetup: SUBJECT: REASON" on stderr; SUBJECT is usually the file.
 void PrintProblem(const char* subject, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
-// Prints the command's usage on stderr and returns kExitUsage.
+// Prints the reason and the command's usage on stderr; returns kExitUsage.
 int UsageError(const char* usage, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // The password from --password as the extraction needs it: 0, or kExitUsage
 // after a message when it is too long.

@@ -70,14 +70,10 @@ int MakeFolder(const char* folder) {
   return OsGetFileAttributes(folder, &attributes) == 0 && (attributes & kAttrDirectory) ? 0 : 1;
 }
 
-struct ExtractTally {
-  const char* file;
-};
-
+// `user` is the archive's file name, for the problem lines.
 void NoteEntry(void* user, const ExtractionContext* context, int outcome, const char* outputPath) {
-  const ExtractTally* tally = static_cast<const ExtractTally*>(user);
   if (outcome == kEntryWritten) std::printf("%s\n", context->fileName);
-  PrintEntryProblem(tally->file, context, outcome, outputPath);
+  PrintEntryProblem(static_cast<const char*>(user), context, outcome, outputPath);
 }
 
 }  // namespace
@@ -87,15 +83,11 @@ int RunExtract(int argc, char** argv) {
   const char* languages = "de,us,other";
   ValueOption options[] = {{"--password", &password}, {"--lang", &languages}};
   Arguments arguments;
-  if (ParseArguments(argc, argv, options, 2, &arguments) != 0) return kExitUsage;
-  if (arguments.help) {
-    std::fputs(kExtractUsage, stdout);
-    return 0;
-  }
-  if (arguments.operandCount != 2) return UsageError(kExtractUsage, "extract needs FILE and DIR");
+  const int parsed = ParseCommandLine(argc, argv, kExtractUsage, options, 2, 2, &arguments);
+  if (parsed != kParsedGoOn) return parsed;
   if (CheckPassword(password) != 0 || SelectLanguages(languages) != 0) return kExitUsage;
 
-  const char* file = arguments.operands[0];
+  char* file = arguments.operands[0];
   const char* dir = arguments.operands[1];
   // Room for the '\' the extraction appends and at least one character of a name.
   char folder[kPathSize];
@@ -113,8 +105,7 @@ int RunExtract(int argc, char** argv) {
     return kExtractFailed;
   }
 
-  ExtractTally tally = {file};
-  const WalkOptions walk = {0, NoteEntry, &tally};
+  const WalkOptions walk = {0, NoteEntry, file};
   const std::int32_t result = RunExtraction(nullptr, file, folder, password, &walk);
   PrintRunProblem(file, result);
   return ExitCodeFor(result);

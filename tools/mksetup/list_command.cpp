@@ -70,12 +70,8 @@ int RunList(int argc, char** argv) {
   const char* password = nullptr;
   ValueOption options[] = {{"--password", &password}};
   Arguments arguments;
-  if (ParseArguments(argc, argv, options, 1, &arguments) != 0) return kExitUsage;
-  if (arguments.help) {
-    std::fputs(kListUsage, stdout);
-    return 0;
-  }
-  if (arguments.operandCount != 1) return UsageError(kListUsage, "list needs exactly one FILE");
+  const int parsed = ParseCommandLine(argc, argv, kListUsage, options, 1, 1, &arguments);
+  if (parsed != kParsedGoOn) return parsed;
 
   ExtractionContext* context =
       static_cast<ExtractionContext*>(AllocateZeroed(sizeof(ExtractionContext)));

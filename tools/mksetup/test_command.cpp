@@ -43,12 +43,8 @@ int RunTest(int argc, char** argv) {
   const char* password = kArchivePassword;
   ValueOption options[] = {{"--password", &password}};
   Arguments arguments;
-  if (ParseArguments(argc, argv, options, 1, &arguments) != 0) return kExitUsage;
-  if (arguments.help) {
-    std::fputs(kTestUsage, stdout);
-    return 0;
-  }
-  if (arguments.operandCount != 1) return UsageError(kTestUsage, "test needs exactly one FILE");
+  const int parsed = ParseCommandLine(argc, argv, kTestUsage, options, 1, 1, &arguments);
+  if (parsed != kParsedGoOn) return parsed;
   if (CheckPassword(password) != 0) return kExitUsage;
 
   const char* file = arguments.operands[0];
