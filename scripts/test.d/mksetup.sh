@@ -34,6 +34,12 @@ expect_list rar202-comment-nopsw.rar '^FILE1\.TXT +7 +7 +m0 +2\.0 +--- +2010-11-
 expect_list rar202-comment-psw.rar '^FILE1\.TXT +7 +32 +m3 +2\.0 +-E- .* 7A197DBA +ok$'
 expect_list rar20-password-stored.rar '^SECRET\.TXT +87 +96 +m0 +2\.0 +-E- .* 967E05A2 +ok$'
 
+# A setup program carries its archive after the executable image.
+setup=$work/setup.exe
+head -c 98304 /dev/zero >"$setup"
+cat "$fixtures/rar202-comment-nopsw.rar" >>"$setup"
+"$mksetup" list "$setup" | grep -Eq '^FILE2\.TXT +7 +7 ' || fail "list does not find the archive after an image"
+
 # test: a good archive passes; one changed data byte fails and names the entry.
 "$mksetup" test "$fixtures/rar202-comment-nopsw.rar" >/dev/null || fail "test of a good archive failed"
 "$mksetup" test --password password "$fixtures/rar20-password-stored.rar" >/dev/null ||
