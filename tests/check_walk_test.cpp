@@ -38,9 +38,11 @@ TEST_F(CheckWalk, ReportsEveryEntryAndWritesNothing) {
   folder.attributes = kAttrDirectory;
   StoredEntry tooNew = Stored("NEW.TXT", "n");
   tooNew.version = 29;
+  StoredEntry afterSubBlock = Stored("C.TXT", "charlie");
+  afterSubBlock.blocksBefore = {MakeBlock(0x77, 0, "sub", "data of a sub-block")};
   StoredArchive archive;
   archive.entries = {Stored("A.TXT", "alpha"), damaged, Stored("..\\UP.TXT", "up"), folder, tooNew,
-                     Stored("C.TXT", "charlie")};
+                     afterSubBlock};
   ASSERT_TRUE(WriteFileBytes(archivePath_, BuildStoredArchive(archive)));
 
   Outcomes outcomes;

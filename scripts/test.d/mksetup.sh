@@ -52,6 +52,17 @@ printf 'F' | dd of="$damaged" bs=1 seek="$offset" conv=notrunc status=none
 if "$mksetup" test "$damaged" >/dev/null 2>"$work/err"; then fail "test passed a damaged archive"; fi
 grep -q "damaged.rar: FILE1.TXT: CRC mismatch" "$work/err" || fail "no line naming FILE1.TXT: $(cat "$work/err")"
 
+# A changed name leaves the data intact but breaks the header CRC: list shows
+# it, test fails on it.
+renamed=$work/renamed.rar
+cp "$fixtures/rar202-comment-nopsw.rar" "$renamed"
+chmod u+w "$renamed"
+offset=$(grep -obUa 'FILE2' "$renamed" | head -1 | cut -d: -f1)
+printf '3' | dd of="$renamed" bs=1 seek=$((offset + 4)) conv=notrunc status=none
+"$mksetup" list "$renamed" 2>/dev/null | grep -Eq '^FILE3\.TXT .* BAD$' || fail "list does not flag a damaged header"
+if "$mksetup" test "$renamed" >/dev/null 2>"$work/err"; then fail "test passed a damaged header"; fi
+grep -q "renamed.rar: FILE3.TXT: header CRC mismatch" "$work/err" || fail "no line for the damaged header"
+
 # extract: the files with their archived time, read as local time.
 "$mksetup" extract "$fixtures/rar202-comment-nopsw.rar" "$work/out/deeper" >/dev/null || fail "extract failed"
 [ "$(cat "$work/out/deeper/FILE1.TXT")" = $'file1\r' ] || fail "FILE1.TXT has the wrong content"

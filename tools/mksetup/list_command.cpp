@@ -42,7 +42,7 @@ int ListArchive(ExtractionContext* context, const char* file) {
     PrintRunProblem(file, kExtractNoArchive);
     return kExtractNoArchive;
   }
-  if (context->mainHeaderBad) PrintProblem(file, "main header CRC mismatch");
+  if (context->mainHeaderBad && context->formatKind == 2) PrintProblem(file, "main header CRC mismatch");
   std::printf("%-24s %10s %10s  %-3s %-4s %-4s %-19s  %-8s  %-8s  %s\n", "Name", "Size", "Packed",
               "Meth", "Ver", "Flag", "Date       Time", "Attr", "CRC", "Header");
   unsigned entries = 0;
@@ -51,6 +51,7 @@ int ListArchive(ExtractionContext* context, const char* file) {
   bool headerBad = false;
   while (ReadNextEntry(context) > 0) {
     PrintEntryLine(context);
+    if (context->fileHeaderBad) PrintEntryProblem(file, context, kEntryWritten, "");
     ++entries;
     unpacked += static_cast<std::uint32_t>(context->fileHeader.unpSize);
     packed += static_cast<std::uint32_t>(context->fileHeader.packSize);

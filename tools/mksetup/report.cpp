@@ -35,6 +35,7 @@ void PrintEntryProblem(const char* file, const ExtractionContext* context, int o
   const char* name = context->fileName;
   char subject[2 * kPathSize + 4];
   std::snprintf(subject, sizeof subject, "%s: %s", file, name);
+  if (context->fileHeaderBad) PrintProblem(subject, "header CRC mismatch");
   switch (outcome) {
     case kEntryBadChecksum:
       PrintProblem(subject, "CRC mismatch (damaged data or wrong password)");

@@ -8,8 +8,8 @@ struct ExtractionContext;
 // file (cannot open, no archive, no memory); nothing for entry-level results,
 // which the per-entry reports already named.
 void PrintRunProblem(const char* file, std::int32_t result);
-// Prints "mksetup: FILE: ENTRY: reason" for an entry outcome that is a problem;
-// nothing for outcomes that are not.
+// Prints "mksetup: FILE: ENTRY: reason" for an entry outcome that is a problem
+// and for a header CRC mismatch; nothing for an entry without either.
 void PrintEntryProblem(const char* file, const ExtractionContext* context, int outcome,
                        const char* outputPath);
 // The exit code for a run result: the result itself, 1 for results that do not

@@ -2,6 +2,7 @@
 // entry and writes nothing.
 #include <cstdio>
 
+#include "archive/extract.h"
 #include "archive/extraction_context.h"
 #include "archive/walk.h"
 #include "common/product.h"
@@ -22,13 +23,20 @@ struct TestTally {
   const char* file;
   unsigned checked;
   unsigned failed;
+  bool mainHeaderBad;  // the main header's CRC did not match (said once)
 };
 
+// A damaged header fails the test like damaged data, although extraction
+// carries on past it.
 void NoteEntry(void* user, const ExtractionContext* context, int outcome, const char* outputPath) {
   TestTally* tally = static_cast<TestTally*>(user);
-  if (outcome == kEntryFolder) return;
+  if (context->mainHeaderBad && context->formatKind == 2 && !tally->mainHeaderBad) {
+    tally->mainHeaderBad = true;
+    PrintProblem(tally->file, "main header CRC mismatch");
+  }
+  if (outcome == kEntryFolder && !context->fileHeaderBad) return;
   ++tally->checked;
-  if (outcome == kEntryWritten) {
+  if (outcome == kEntryWritten && !context->fileHeaderBad) {
     std::printf("%-40s OK\n", context->fileName);
     return;
   }
@@ -48,15 +56,15 @@ int RunTest(int argc, char** argv) {
   if (CheckPassword(password) != 0) return kExitUsage;
 
   const char* file = arguments.operands[0];
-  TestTally tally = {file, 0, 0};
+  TestTally tally = {file, 0, 0, false};
   const WalkOptions walk = {1, NoteEntry, &tally};
   char noFolder[kPathSize] = "";
   const std::int32_t result = RunExtraction(nullptr, file, noFolder, password, &walk);
   PrintRunProblem(file, result);
-  if (result == 0) {
+  if (result == 0 && tally.failed == 0 && !tally.mainHeaderBad) {
     std::printf("%u entr%s OK\n", tally.checked, tally.checked == 1 ? "y" : "ies");
-  } else if (tally.failed > 0) {
-    std::printf("%u of %u entries failed\n", tally.failed, tally.checked);
+    return 0;
   }
-  return ExitCodeFor(result);
+  if (tally.failed > 0) std::printf("%u of %u entries failed\n", tally.failed, tally.checked);
+  return result != 0 ? ExitCodeFor(result) : kExtractBadChecksum;
 }
