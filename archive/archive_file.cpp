@@ -8,12 +8,6 @@
 #include "archive/stream.h"
 #include "archive/walk.h"
 
-namespace {
-
-constexpr int kShareDenyWrite = 1;
-
-}  // namespace
-
 std::int32_t OpenArchiveFile(ExtractionContext* context) {
   context->archiveFile = OpenStream(context->archivePath, "rb", kShareDenyWrite);
   if (!context->archiveFile) return kExtractNoArchive;

@@ -6,6 +6,7 @@
 #include "archive/cipher.h"
 #include "archive/extract.h"
 #include "archive/extraction_context.h"
+#include "archive/reader.h"
 #include "archive/stream.h"
 #include "common/memory.h"
 
@@ -66,7 +67,7 @@ std::int32_t WriteUnpacked(ExtractionContext* context, const std::uint8_t* data,
   // Only what reached the file is checksummed, so a short write (a full disk)
   // shows up as a checksum failure.
   if (!context->skipOutput) {
-    const int kind = context->formatKind == 1 ? kChecksum16 : kChecksumCrc32;
+    const int kind = context->formatKind == kFormatOld ? kChecksum16 : kChecksumCrc32;
     context->dataCrc = ChecksumUpdate(context, context->dataCrc, data, static_cast<std::uint32_t>(n), kind);
   }
   return n;

@@ -71,7 +71,7 @@ bool TryScanCandidate(ExtractionContext* context, const std::uint8_t* buffer, in
   if (inBuffer(k + 3) && std::memcmp(buffer + k, kOldSignature, sizeof kOldSignature) == 0 &&
       inBuffer(markIndex) && inBuffer(markIndex + 3) &&
       std::memcmp(buffer + markIndex, kOldSfxMark, sizeof kOldSfxMark) == 0) {
-    context->formatKind = 1;
+    context->formatKind = kFormatOld;
     context->archiveStart = streamPos + k;
     SeekStream(context->archiveFile, context->archiveStart, 0);
     ReadBlockHeader(context, kBlockMain);
@@ -81,7 +81,7 @@ bool TryScanCandidate(ExtractionContext* context, const std::uint8_t* buffer, in
   if (inBuffer(k + kMainTypeAfterMarker) &&
       std::memcmp(buffer + k, kMarkerBlock, sizeof kMarkerBlock) == 0 &&
       buffer[k + kMainTypeAfterMarker] == kBlockMain) {
-    context->formatKind = 2;
+    context->formatKind = kFormatRar20;
     context->archiveStart = streamPos + k;
     SeekStream(context->archiveFile, context->archiveStart, 0);
     ReadStream(context->archiveFile, context->marker, sizeof context->marker);
@@ -156,7 +156,7 @@ std::int32_t OpenArchive(ExtractionContext* context) {
     return 0;
   }
   if (std::memcmp(context->marker, kMarkerBlock, sizeof kMarkerBlock) == 0) {
-    context->formatKind = 2;
+    context->formatKind = kFormatRar20;
     if (ReadBlockHeader(context, kBlockMain) != kMainHeaderSize) return 0;
     context->archiveKind = (context->mainHeader.headFlags & kMainVolume) ? 2 : 1;
   } else {
@@ -204,7 +204,7 @@ std::int32_t ReadNextHeader(ExtractionContext* context, int wanted) {
     if (file.nameSize > kMaxNameSize) file.nameSize = kMaxNameSize;
     std::memset(context->fileName, 0, sizeof context->fileName);
     ReadStream(context->archiveFile, context->fileName, file.nameSize);
-    if (context->formatKind == 2) {
+    if (context->formatKind == kFormatRar20) {
       const std::uint32_t state =
           Crc32Update(context, context->headerCrc,
                       reinterpret_cast<const std::uint8_t*>(context->fileName), file.nameSize);

@@ -20,6 +20,10 @@ inline constexpr std::uint16_t kFileSolid = 0x0010;
 inline constexpr std::uint16_t kFileDictionaryMask = 0x00E0;  // all set: a directory
 inline constexpr std::uint16_t kLongBlock = 0x8000;
 
+// formatKind: which data checksum the entries carry.
+inline constexpr std::int32_t kFormatOld = 1;    // 16-bit rotating checksum
+inline constexpr std::int32_t kFormatRar20 = 2;  // CRC-32
+
 inline constexpr int kMainHeaderSize = 13;
 inline constexpr int kFileHeaderFixedSize = 32;
 // The scan looks at most this far into a file: 'R' at offsets 7..250,005.

@@ -6,6 +6,9 @@
 
 // Share kinds: 0 others may not read, 1 others may not write, 2 and 3 others
 // may read and write. nullptr when the open fails or the kind is not valid.
+inline constexpr int kShareDenyRead = 0;
+inline constexpr int kShareDenyWrite = 1;
+inline constexpr int kShareReadWrite = 2;
 std::FILE* OpenStream(const char* path, const char* mode, int shareKind);
 void CloseStream(std::FILE* stream);  // nothing for nullptr
 // Bytes read (0 at the end or on error).

@@ -20,13 +20,11 @@
 
 namespace {
 
-constexpr int kShareDenyWrite = 1;
 constexpr std::uint8_t kStoredMethod = '0';
 constexpr std::uint8_t kOldestVersion = 13;
 constexpr std::uint8_t kNewestVersion = 20;
 // Versions up to this one have no decoder of ours; their packed entries stay empty.
 constexpr std::uint8_t kLastUndecodedVersion = 15;
-constexpr int kChecksum16Format = 1;
 
 // One entry as the walk handles it.
 struct EntryRun {
@@ -120,7 +118,7 @@ std::FILE* OpenEntryOutput(DialogRef dialog, const WalkOptions* options, EntryRu
 
 void PrepareEntryData(ExtractionContext* context, std::FILE* output) {
   const FileHeader& file = context->fileHeader;
-  context->dataCrc = context->formatKind == kChecksum16Format ? 0 : 0xFFFFFFFF;
+  context->dataCrc = context->formatKind == kFormatOld ? 0 : 0xFFFFFFFF;
   context->cipherVersion =
       (context->password[0] != '\0' && (file.headFlags & kFileEncrypted)) ? file.unpVer : 0;
   if (context->cipherVersion != 0) PrepareEntryCipher(context, context->password);
@@ -143,8 +141,8 @@ void ProcessEntryData(ExtractionContext* context, EntryRun& entry) {
 
 bool DataMatchesChecksum(const ExtractionContext* context) {
   const std::uint32_t stored = context->fileHeader.fileCrc;
-  if (context->formatKind == kChecksum16Format) return context->dataCrc == stored;
-  return context->formatKind == 2 && context->dataCrc == ~stored;
+  if (context->formatKind == kFormatOld) return context->dataCrc == stored;
+  return context->formatKind == kFormatRar20 && context->dataCrc == ~stored;
 }
 
 // One file entry from its header to its time stamp; the stream stands at the

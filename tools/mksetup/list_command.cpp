@@ -42,7 +42,7 @@ int ListArchive(ExtractionContext* context, const char* file) {
     PrintRunProblem(file, kExtractNoArchive);
     return kExtractNoArchive;
   }
-  if (context->mainHeaderBad && context->formatKind == 2) PrintProblem(file, "main header CRC mismatch");
+  if (context->mainHeaderBad && context->formatKind == kFormatRar20) PrintProblem(file, "main header CRC mismatch");
   std::printf("%-24s %10s %10s  %-3s %-4s %-4s %-19s  %-8s  %-8s  %s\n", "Name", "Size", "Packed",
               "Meth", "Ver", "Flag", "Date       Time", "Attr", "CRC", "Header");
   unsigned entries = 0;

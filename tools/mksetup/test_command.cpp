@@ -4,6 +4,7 @@
 
 #include "archive/extract.h"
 #include "archive/extraction_context.h"
+#include "archive/reader.h"
 #include "archive/walk.h"
 #include "common/product.h"
 #include "tools/mksetup/arguments.h"
@@ -30,7 +31,7 @@ struct TestTally {
 // carries on past it.
 void NoteEntry(void* user, const ExtractionContext* context, int outcome, const char* outputPath) {
   TestTally* tally = static_cast<TestTally*>(user);
-  if (context->mainHeaderBad && context->formatKind == 2 && !tally->mainHeaderBad) {
+  if (context->mainHeaderBad && context->formatKind == kFormatRar20 && !tally->mainHeaderBad) {
     tally->mainHeaderBad = true;
     PrintProblem(tally->file, "main header CRC mismatch");
   }
