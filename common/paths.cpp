@@ -74,3 +74,13 @@ int JoinPath(char* out, const char* a, const char* b) {
   std::memmove(out + lenA, b, lenB + 1);
   return 0;
 }
+
+int AppendPathComponent(char* path, const char* name) {
+  char composed[kPathSize];
+  if (JoinPath(composed, path, "") != 0 || AppendBackslash(composed, kPathSize) != 0 ||
+      JoinPath(composed, composed, name) != 0) {
+    return 1;
+  }
+  std::strcpy(path, composed);
+  return 0;
+}

@@ -27,3 +27,7 @@ std::int32_t CreateFolderTree(const char* path);
 // Copies `a` then `b` into `out` (kPathSize bytes). Returns 0, or 1 without
 // touching `out` when the result would not fit.
 int JoinPath(char* out, const char* a, const char* b);
+
+// Appends '\' unless `path` (a kPathSize buffer) ends in one, then `name`.
+// Returns 0, or 1 without touching `path` when the result would not fit.
+int AppendPathComponent(char* path, const char* name);

@@ -1,9 +1,16 @@
 #include "platform/posix/native_path.h"
 
-std::string NativePath(const char* path) {
-  std::string native(path);
-  for (char& c : native) {
-    if (c == '\\') c = '/';
+namespace {
+
+std::string Replaced(std::string path, char from, char to) {
+  for (char& c : path) {
+    if (c == from) c = to;
   }
-  return native;
+  return path;
 }
+
+}  // namespace
+
+std::string NativePath(const char* path) { return Replaced(path, '\\', '/'); }
+
+std::string CorePath(const std::string& native) { return Replaced(native, '/', '\\'); }

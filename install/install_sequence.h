@@ -1,0 +1,27 @@
+// The two operations of the installation the dialog calls: the folder it
+// proposes when it opens, and the installation it runs on "OK".
+#pragma once
+#include <cstdint>
+
+#include "platform/dialog.h"
+
+// Fills `folder` (kPathSize bytes): the remembered folder exactly as stored
+// (whose help files then preset the language choice), else "Tarvex" under the
+// program-files folder, else under "Programme" or "Program Files" beside the
+// Windows folder. Empty when none of these fits the buffer.
+void GetDefaultTargetFolder(char* folder);
+
+// RunInstallResult: what RunInstall returns. The dialog ends on kInstallDone
+// and stays open on every other value.
+inline constexpr std::int32_t kInstallDone = 0;           // completed, success message shown
+inline constexpr std::int32_t kInstallNoFolder = 1;       // folder field empty, nothing done
+inline constexpr std::int32_t kInstallExtractFailed = 2;  // the extraction showed its own message
+// The folder is missing and cannot be created, or is too long for the paths of
+// the installed files; "Cannot create path." shown, nothing written.
+inline constexpr std::int32_t kInstallFolderRefused = 3;
+
+// Installs into the folder of the dialog's folder field: creates and remembers
+// the folder, extracts the program's own archive into it, makes the links
+// whose boxes are checked, registers the uninstaller and records the language
+// choice in the product's settings file.
+std::int32_t RunInstall(DialogRef dialog);

@@ -1,0 +1,39 @@
+#include "install/language_probe.h"
+
+#include <cstdio>
+
+#include "common/paths.h"
+#include "common/product.h"
+#include "platform/file_search.h"
+#include "ui/language.h"
+
+namespace {
+
+// The help-file pattern of one row: 0, or 1 when it does not fit.
+int ComposeHelpPattern(char* pattern, const char* folder, const char* suffix) {
+  int length = std::snprintf(pattern, kPathSize, kHelpProbeFormat, folder, FileStem, suffix);
+  return length >= 0 && length < kPathSize ? 0 : 1;
+}
+
+}  // namespace
+
+void ProbeInstalledLanguages(const char* folder) {
+  if (PathExists(folder) != 0) return;
+  char withSeparator[kPathSize];
+  if (JoinPath(withSeparator, folder, "") != 0 || AppendBackslash(withSeparator, kPathSize) != 0) {
+    return;
+  }
+  // Every name must fit before any flag changes: the rows are set together.
+  char pattern[kPathSize];
+  for (const LanguageEntry* row = LanguageTable; row->suffix; ++row) {
+    if (ComposeHelpPattern(pattern, withSeparator, row->suffix) != 0) return;
+  }
+  for (LanguageEntry* row = LanguageTable; row->suffix; ++row) {
+    ComposeHelpPattern(pattern, withSeparator, row->suffix);
+    if (OsFindFirstFile(pattern) == 0) {
+      ++row->selected;
+    } else {
+      row->selected = 0;
+    }
+  }
+}

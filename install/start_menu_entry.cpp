@@ -1,0 +1,16 @@
+#include "common/paths.h"
+#include "common/product.h"
+#include "install/shell_links.h"
+#include "platform/file_system.h"
+#include "platform/shell.h"
+
+void CreateStartMenuEntry(const char* installFolder) {
+  char linkFolder[kPathSize] = "";
+  GetSpecialFolderPath(kCsidlCommonPrograms, linkFolder);
+  if (linkFolder[0] == '\0') GetSpecialFolderPath(kCsidlPrograms, linkFolder);
+  if (linkFolder[0] == '\0') return;
+  if (AppendPathComponent(linkFolder, kStartMenuFolderName) != 0) return;
+  if (PathExists(linkFolder) != 0) OsCreateFolder(linkFolder);
+  if (PathExists(linkFolder) != 0 || AppendBackslash(linkFolder, kPathSize) != 0) return;
+  CreateLinkToInstalledFile(kProductName, kMainExecutable, linkFolder, installFolder);
+}

@@ -1,0 +1,62 @@
+#include "install/uninstall_entry.h"
+
+#include <cstring>
+
+#include "common/paths.h"
+#include "common/product.h"
+#include "common/registry_names.h"
+#include "install/installed_size.h"
+#include "platform/registry.h"
+
+namespace {
+
+// The command that starts the uninstaller: the path in quotes when it holds a
+// blank. 0, or 1 when it does not fit.
+int ComposeUninstallCommand(char* command, const char* uninstallerPath) {
+  if (!std::strchr(uninstallerPath, ' ')) return JoinPath(command, uninstallerPath, "");
+  if (JoinPath(command, "\"", uninstallerPath) != 0) return 1;
+  return JoinPath(command, command, "\"");
+}
+
+}  // namespace
+
+int ComposeUninstallKey(char* key) { return JoinPath(key, kUninstallKeyPrefix, kProductName); }
+
+void RegisterUninstall(const char* uninstallerPath) {
+  char keyName[kPathSize];
+  char command[kPathSize];
+  char folder[kPathSize];    // ends in '\'
+  char location[kPathSize];  // the folder as a user types it: no '\' but at a drive root
+  char icon[kPathSize];
+  if (ComposeUninstallKey(keyName) != 0 || ComposeUninstallCommand(command, uninstallerPath) != 0 ||
+      JoinPath(folder, uninstallerPath, "") != 0) {
+    return;
+  }
+  folder[LastSeparatorEnd(folder)] = '\0';
+  std::strcpy(location, folder);
+  CutLastPathComponent(location);
+  if (JoinPath(icon, folder, kMainExecutable) != 0) return;
+
+  RegistryKey key;
+  if (OsRegCreateKey(kHiveLocalMachine, keyName, &key) != 0) return;
+  OsRegSetString(key, kDisplayNameValue, kProductName);
+  OsRegSetString(key, kUninstallStringValue, command);
+  OsRegSetString(key, kDisplayVersionValue, kVersion);
+  OsRegSetString(key, kDisplayIconValue, icon);
+  OsRegSetString(key, kInstallLocationValue, location);
+  OsRegSetNumber(key, kEstimatedSizeValue, InstalledSizeKiB(folder));
+  OsRegSetNumber(key, kNoModifyValue, 1);
+  OsRegSetNumber(key, kNoRepairValue, 1);
+  OsRegCloseKey(key);
+}
+
+void RecordSettingsCreated(bool created) {
+  char keyName[kPathSize];
+  RegistryKey key;
+  if (ComposeUninstallKey(keyName) != 0 ||
+      OsRegOpenKey(kHiveLocalMachine, keyName, kKeyWrite, &key) != 0) {
+    return;
+  }
+  OsRegSetNumber(key, kSettingsCreatedValue, created ? 1 : 0);
+  OsRegCloseKey(key);
+}

@@ -1,0 +1,13 @@
+// What the process knows of its system: the Windows folder, its own file, and
+// how it treats drives that are not ready.
+#pragma once
+
+// The Windows folder into `path` (`size` bytes): 0, or nonzero with `path`
+// empty when the folder is not known or does not fit.
+int OsGetWindowsFolder(char* path, int size);
+// The full path of the running program's executable: 0, or nonzero with `path`
+// empty when it does not fit (a cut path would name another file).
+int OsGetOwnFilePath(char* path, int size);
+// Lets a drive that is not ready fail at once instead of asking the user to
+// insert a disk (SEM_FAILCRITICALERRORS). Lasts until the program ends.
+void OsFailCriticalErrors();

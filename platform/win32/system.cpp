@@ -1,0 +1,28 @@
+// The Windows folder, the program's own file and the error mode through Win32.
+#include "platform/system.h"
+
+#include <windows.h>
+
+int OsGetWindowsFolder(char* path, int size) {
+  UINT length = GetWindowsDirectoryA(path, static_cast<UINT>(size));
+  if (length == 0 || length >= static_cast<UINT>(size)) {
+    path[0] = '\0';
+    return 1;
+  }
+  return 0;
+}
+
+int OsGetOwnFilePath(char* path, int size) {
+  // For an executable the instance handle WinMain receives is the module
+  // handle of the process image, which null names here.
+  DWORD length = GetModuleFileNameA(nullptr, path, static_cast<DWORD>(size));
+  // A path cut to fit is not terminated on older systems and names another
+  // file on all of them.
+  if (length == 0 || length >= static_cast<DWORD>(size)) {
+    path[0] = '\0';
+    return 1;
+  }
+  return 0;
+}
+
+void OsFailCriticalErrors() { SetErrorMode(SEM_FAILCRITICALERRORS); }
