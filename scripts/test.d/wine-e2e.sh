@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+# The archive keeps local times; the scenarios compare them in UTC.
+export TZ=UTC
 code=0
 bash scripts/build-demo.sh || code=$?
 if [ "$code" -eq 3 ]; then

@@ -52,6 +52,17 @@ check_boxes() {  # check_boxes DUMP "201 202 203" expected marks, e.g. "1 0 1"
   done
 }
 
+# Waits until a column of a control reads VALUE (clicks are posted, so their
+# effect comes a moment later).
+wait_for_field() {  # wait_for_field ID VALUE COLUMN
+  local tries
+  for tries in $(seq 1 25); do
+    [ "$(field "$(probe dump "$SETUP_TITLE")" "$1" "$3" | cut -d'|' -f1)" = "$2" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # Presses a key in the dialog (or the window named by a title regex).
 press_in() {  # press_in TITLE_REGEX KEY
   local window
@@ -186,7 +197,7 @@ scenario_german_only() {
   probe set-text "$SETUP_TITLE" 103 "$folder" >/dev/null
   probe click "$SETUP_TITLE" 202 >/dev/null   # clear "English"
   probe click "$SETUP_TITLE" 203 >/dev/null   # clear "Additional languages"
-  sleep 0.3
+  wait_for_field 203 0 4 || true
   local dump
   dump=$(probe dump "$SETUP_TITLE")
   check_captions "$dump" "$GERMAN_CAPTIONS"
@@ -296,9 +307,39 @@ scenario_running_product() {
   done
 }
 
+# The "..." button: the browser starts at the folder typed, or at its parent
+# when the folder does not exist yet; Enter takes the selection, Escape
+# leaves the field alone.
+scenario_browse() {
+  wine_new_prefix browse
+  start_setup_dialog "$setup_exe" || return
+  local proposed
+  proposed=$(probe text "$SETUP_TITLE" 103)
+  browse_and_press Return
+  check "a missing folder starts the browser at its parent" "${proposed%\\*}" \
+    "$(probe text "$SETUP_TITLE" 103)"
+  probe set-text "$SETUP_TITLE" 103 'C:\windows\system32' >/dev/null
+  browse_and_press Return
+  check "an existing folder is selected" 'C:\windows\system32' "$(probe text "$SETUP_TITLE" 103)"
+  browse_and_press Escape
+  check "cancel leaves the field" 'C:\windows\system32' "$(probe text "$SETUP_TITLE" 103)"
+  press_in "^$SETUP_TITLE\$" Escape
+  finish_setup 0
+}
+
+browse_and_press() {  # browse_and_press KEY
+  probe click "$SETUP_TITLE" 7 >/dev/null
+  if ! probe wait "Browse for Folder" 20 >/dev/null; then
+    fail "the folder browser did not open"
+    return
+  fi
+  press_in '^Browse for Folder$' "$1"
+  probe gone "Browse for Folder" 10 || fail "the folder browser did not close"
+}
+
 # --- run -----------------------------------------------------------------------
 
-all=(first_install german_only missing_drive damaged_payload running_product)
+all=(first_install german_only missing_drive damaged_payload running_product browse)
 chosen=("$@")
 [ ${#chosen[@]} -gt 0 ] || chosen=("${all[@]}")
 
