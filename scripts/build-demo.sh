@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes build/demo/setup.exe: builds the tools and the setup stub, stages the
 # demo product's files, and packs them behind the stub.
-# Exit codes: 0 made; 1 a step failed; 3 the packer has no "pack" command yet.
+# Exit codes: 0 made; 1 a step failed; 3 the stub or the packer is not there yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,18 +11,7 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j 2
 
 demo=build/demo
-if [ -f scripts/stage-payload.sh ]; then
-  bash scripts/stage-payload.sh
-else
-  # The small test payload stands in until the demo product is staged by its
-  # own script: enough files for every rule of the setup.
-  rm -rf "$demo/payload"
-  mkdir -p "$demo"
-  cp -a tests/wine/mini-payload "$demo/payload"
-  cp tests/wine/mini-order.txt "$demo/order.txt"
-  # Even seconds: the archive keeps times to two seconds.
-  find "$demo/payload" -type f -exec touch -d '2002-06-14 10:20:30' {} +
-fi
+bash scripts/stage-payload.sh
 
 stub=build/win32/bin/setup.exe
 mksetup=build/native/bin/mksetup

@@ -5,7 +5,7 @@
 #   wine_new_prefix NAME    a fresh prefix for one scenario (copied from a base
 #                           prefix made once per run); exports WINEPREFIX.
 #   setup_start EXE         runs a setup program in the background.
-#   setup_wait_exit         waits for it; prints its exit code.
+#   setup_wait_exit         waits for it; sets SETUP_EXIT to its exit code.
 #   probe ARGS...           the probe helper inside the prefix (see probe.cpp).
 #   screenshot WINDOW OUT   saves a window to a PNG.
 #   reg_value KEY NAME      one registry value's data, or nothing.
@@ -87,10 +87,10 @@ setup_start() {
   SETUP_PID=$!
 }
 
+# Sets SETUP_EXIT (not printed: only this shell can wait for its child).
 setup_wait_exit() {
-  local code=0
-  wait "$SETUP_PID" || code=$?
-  echo "$code"
+  SETUP_EXIT=0
+  wait "$SETUP_PID" || SETUP_EXIT=$?
 }
 
 probe() {

@@ -8,10 +8,27 @@ source "$here/lib.sh"
 
 root=$(cd "$here/../.." && pwd)
 demo="$root/build/demo"
-payload="$demo/payload"
-order="$demo/order.txt"
-setup_exe="$demo/setup.exe"
+mini="$root/build/wine/mini"
 shots="$root/build/wine/screenshots"
+
+# The scenarios run the demo product's setup, or the small test payload's with
+# its file in a subfolder. These three name the one in use.
+use_payload() {  # use_payload demo|mini
+  if [ "$1" = mini ]; then
+    payload="$mini/payload" order="$here/mini-order.txt" setup_exe="$mini/setup.exe"
+  else
+    payload="$demo/payload" order="$demo/order.txt" setup_exe="$demo/setup.exe"
+  fi
+}
+
+# Packs the test payload with even-second times (the archive keeps two).
+make_mini_setup() {
+  rm -rf "$mini" && mkdir -p "$mini"
+  cp -a "$here/mini-payload" "$mini/payload"
+  find "$mini/payload" -type f -exec touch -d '2002-06-14 10:20:30' {} +
+  "$root/build/native/bin/mksetup" pack --stub "$root/build/win32/bin/setup.exe" \
+    --order "$here/mini-order.txt" -o "$mini/setup.exe" "$mini/payload" >/dev/null
+}
 
 readonly UNINSTALL_KEY='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quen Tarvex Lite'
 readonly REMEMBER_KEY='HKCU\Software\QuenTarvexLite'
@@ -85,7 +102,8 @@ take_message() {
 }
 
 finish_setup() {  # finish_setup EXPECTED_CODE
-  check "setup exit code" "$1" "$(setup_wait_exit)"
+  setup_wait_exit
+  check "setup exit code" "$1" "$SETUP_EXIT"
 }
 
 # --- expectations on disk -----------------------------------------------------
@@ -150,6 +168,7 @@ link_fields() {  # link_fields PATTERN
 # --- scenarios ----------------------------------------------------------------
 
 scenario_first_install() {
+  use_payload demo
   wine_new_prefix first-install
   local program_files folder
   program_files=$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion' ProgramFilesDir)
@@ -184,6 +203,7 @@ scenario_first_install() {
 }
 
 scenario_german_only() {
+  use_payload demo
   wine_new_prefix german-only
   # An earlier installation left files of languages not chosen this time.
   local folder='C:\Tools\Tarvex DE'
@@ -227,6 +247,7 @@ scenario_german_only() {
 }
 
 scenario_missing_drive() {
+  use_payload demo
   wine_new_prefix missing-drive
   timeout 30 wine reg add "$REMEMBER_KEY" /v Dir /d 'C:\Earlier' /f >/dev/null 2>&1
   start_setup_dialog "$setup_exe" || return
@@ -240,7 +261,22 @@ scenario_missing_drive() {
   finish_setup 0
 }
 
+# The small payload: its file in a subfolder is installed, and is the one
+# damaged below.
+scenario_subfolder() {
+  use_payload mini
+  wine_new_prefix subfolder
+  start_setup_dialog "$setup_exe" || return
+  local folder
+  folder=$(probe text "$SETUP_TITLE" 103)
+  probe click "$SETUP_TITLE" 1 >/dev/null
+  check "success message" "$SUCCESS_MESSAGE" "$(take_message)"
+  finish_setup 0
+  check_installed_files "$(win_path_to_unix "$folder")" "DE US ??"
+}
+
 scenario_damaged_payload() {
+  use_payload mini
   wine_new_prefix damaged-payload
   # Damage one byte in the middle of an entry that is neither the first nor
   # tiny, so that files before it extract and this one fails its checksum.
@@ -283,6 +319,7 @@ scenario_damaged_payload() {
 }
 
 scenario_running_product() {
+  use_payload demo
   wine_new_prefix running-product
   local mode
   for mode in ends stubborn; do
@@ -311,6 +348,7 @@ scenario_running_product() {
 # when the folder does not exist yet; Enter takes the selection, Escape
 # leaves the field alone.
 scenario_browse() {
+  use_payload demo
   wine_new_prefix browse
   start_setup_dialog "$setup_exe" || return
   local proposed
@@ -339,14 +377,15 @@ browse_and_press() {  # browse_and_press KEY
 
 # --- run -----------------------------------------------------------------------
 
-all=(first_install german_only missing_drive damaged_payload running_product browse)
+all=(first_install german_only missing_drive subfolder damaged_payload running_product browse)
 chosen=("$@")
 [ ${#chosen[@]} -gt 0 ] || chosen=("${all[@]}")
 
-if [ ! -f "$setup_exe" ]; then
-  echo "skipped: $setup_exe was not made (see scripts/build-demo.sh)"
+if [ ! -f "$demo/setup.exe" ]; then
+  echo "skipped: $demo/setup.exe was not made (see scripts/build-demo.sh)"
   exit 0
 fi
+make_mini_setup || { echo "the test payload could not be packed"; exit 1; }
 
 trap wine_cleanup EXIT
 wine_init "$root"
