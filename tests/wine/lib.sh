@@ -15,6 +15,7 @@
 # Every call into Wine or the display is bounded by a timeout.
 
 readonly SETUP_TITLE="  Setup Quen Tarvex Lite"
+readonly SCREEN_WIDTH=1024 SCREEN_HEIGHT=768
 
 wine_init() {
   WINE_ROOT=$(cd "$1" && pwd)
@@ -34,7 +35,7 @@ wine_init() {
 wine_start_display() {
   local fifo="$WINE_WORK/display.fifo"
   rm -f "$fifo" && mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   XVFB_PID=$!
   local number
   read -r -t 20 number <"$fifo" || { echo "Xvfb did not start" >&2; return 1; }

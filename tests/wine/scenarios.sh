@@ -183,6 +183,9 @@ scenario_first_install() {
   check "proposed folder" "$folder" "$(field "$dump" 103 5)"
   check_boxes "$dump" "201 202 203 105 106" "1 1 1 1 1"
   check "progress line hidden" 0 "$(field "$dump" 107 3 | cut -d'|' -f1)"
+  local left top right bottom
+  IFS='|' read -r _ left top right bottom <<<"$(grep '^rect|' <<<"$dump")"
+  check "centred on the desktop" "$(((SCREEN_WIDTH - (right - left)) / 2)),$(((SCREEN_HEIGHT - (bottom - top)) / 2))" "$left,$top"
   screenshot "$(dialog_x_window)" "$shots/dialog-en.png" || fail "screenshot of the English dialog"
 
   probe click "$SETUP_TITLE" 1 >/dev/null
@@ -251,6 +254,9 @@ scenario_missing_drive() {
   wine_new_prefix missing-drive
   timeout 30 wine reg add "$REMEMBER_KEY" /v Dir /d 'C:\Earlier' /f >/dev/null 2>&1
   start_setup_dialog "$setup_exe" || return
+  probe set-text "$SETUP_TITLE" 103 "" >/dev/null
+  probe click "$SETUP_TITLE" 1 >/dev/null
+  check "OK with an empty folder shows nothing" "" "$(probe message 2)"
   local folder='Q:\Tarvex\Lite'
   probe set-text "$SETUP_TITLE" 103 "$folder" >/dev/null
   probe click "$SETUP_TITLE" 1 >/dev/null
