@@ -1,7 +1,7 @@
 // ExtractPayload: one run with its own ExtractionContext.
 #include "archive/extract.h"
 
-#include <cstdio>
+#include <cstring>
 
 #include "archive/checksum.h"
 #include "archive/extraction_context.h"
@@ -25,7 +25,8 @@ std::int32_t RunExtraction(DialogRef dialog, const char* archivePath, char* outp
   AppendBackslash(outputFolder, kPathSize);
   for (int i = 0; i < 4; ++i) context->multimediaTables[i] = &context->channelTables[i];
   BuildCrcTable(context);
-  std::snprintf(context->password, sizeof context->password, "%s", password);
+  // The context is zero-filled, so the last byte stays the terminator.
+  std::strncpy(context->password, password, sizeof context->password - 1);
 
   const std::int32_t result = WalkEntries(dialog, context, options);
   ReleaseBlock(context);

@@ -15,7 +15,8 @@ inline constexpr char kSettingsSection[] = "Quen Tarvex";
 inline constexpr char kSettingsKey[] = "Language";
 inline constexpr char kProductWindowClass[] = "Quen Tarvex";
 inline constexpr char kLinkExtension[] = ".lnk";
-inline constexpr char kHelpProbeFormat[] = "%s%s%s.HLP";
+// Help files of an earlier installation: folder, stem, language suffix, then this.
+inline constexpr char kHelpExtension[] = ".HLP";
 // The only password the setup program deciphers with.
 inline constexpr char kArchivePassword[] = "%%4)9kq7";
 

@@ -1,7 +1,5 @@
 #include "install/language_probe.h"
 
-#include <cstdio>
-
 #include "common/paths.h"
 #include "common/product.h"
 #include "platform/file_search.h"
@@ -9,10 +7,13 @@
 
 namespace {
 
-// The help-file pattern of one row: 0, or 1 when it does not fit.
+// The help-file pattern of one row, folder + stem + suffix + ".HLP": 0, or 1
+// when it does not fit. Joined rather than formatted: a printf would add a
+// quarter to the size of the setup program.
 int ComposeHelpPattern(char* pattern, const char* folder, const char* suffix) {
-  int length = std::snprintf(pattern, kPathSize, kHelpProbeFormat, folder, FileStem, suffix);
-  return length >= 0 && length < kPathSize ? 0 : 1;
+  if (JoinPath(pattern, folder, FileStem) != 0) return 1;
+  if (JoinPath(pattern, pattern, suffix) != 0) return 1;
+  return JoinPath(pattern, pattern, kHelpExtension);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes build/demo/setup.exe: builds the tools and the setup stub, stages the
 # demo product's files, and packs them behind the stub.
-# Exit codes: 0 made; 1 a step failed; 3 the stub or the packer is not there yet.
+# Exit codes: 0 made; 1 a step failed; 3 the packer is not there yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,10 +15,6 @@ bash scripts/stage-payload.sh
 
 stub=build/win32/bin/setup.exe
 mksetup=build/native/bin/mksetup
-if [ ! -f "$stub" ]; then
-  echo "build-demo: the setup stub is not built yet (it needs the install sequence)" >&2
-  exit 3
-fi
 if [ ! -x "$mksetup" ] || ! compgen -G 'tools/mksetup/*pack*.cpp' >/dev/null; then
   echo "build-demo: mksetup has no pack command yet" >&2
   exit 3

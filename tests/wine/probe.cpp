@@ -169,7 +169,8 @@ int RunProductWindow(const char* className, const char* log, bool stubborn) {
 
 int Usage() {
   std::fputs(
-      "probe wait TITLE [SECONDS] | gone TITLE [SECONDS] | dump TITLE\n"
+      "probe wait TITLE [SECONDS] | gone TITLE [SECONDS] | wait-class CLASS [SECONDS]\n"
+      "      dump TITLE\n"
       "      text TITLE ID | set-text TITLE ID TEXT | click TITLE ID\n"
       "      message [SECONDS] | answer-message [SECONDS] | link FILE\n"
       "      window CLASS LOG [stubborn]\n",
@@ -203,6 +204,14 @@ int main(int argc, char** argv) {
     if (!window) return 1;
     std::printf("%lu\n", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(window)));
     return 0;
+  }
+  if (!std::strcmp(command, "wait-class")) {
+    int seconds = ParseSeconds(arg2);
+    for (int waited = 0; waited <= seconds * 1000; waited += kPollMs) {
+      if (FindWindowA(arg1, nullptr)) return 0;
+      Sleep(kPollMs);
+    }
+    return 1;
   }
   if (!std::strcmp(command, "gone")) {
     int seconds = ParseSeconds(arg2);

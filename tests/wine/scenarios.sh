@@ -348,6 +348,19 @@ scenario_running_product() {
     finish_setup 0
     kill "$window_pid" 2>/dev/null || true
   done
+
+  # The product's own program ends its message loop on WM_DESTROY.
+  if [ ! -f "$WINE_BIN/TVXLT.EXE" ]; then
+    skip "the product's TVXLT.EXE is not built"
+    return
+  fi
+  timeout 90 wine "$WINE_BIN/TVXLT.EXE" >/dev/null 2>&1 &
+  local product_pid=$!
+  probe wait-class "Quen Tarvex" 20 || { fail "TVXLT.EXE showed no window"; return; }
+  start_setup_dialog "$setup_exe" || return
+  check "a running TVXLT.EXE was closed" 0 "$(timeout 20 tail --pid="$product_pid" -f /dev/null; echo $?)"
+  press_in "^$SETUP_TITLE\$" Escape
+  finish_setup 0
 }
 
 # The "..." button: the browser starts at the folder typed, or at its parent
