@@ -62,10 +62,10 @@ std::uint32_t AttributesForHost(std::uint16_t flags) {
   return (flags & kFileDictionaryMask) == kFileDictionaryMask ? kAttrDirectory : kAttrArchive;
 }
 
-// Tests the candidate at buffer index k of the scan; true when it is taken.
-// Bytes past the buffer never match, so a marker whose main-header type byte
-// would lie beyond it is not found.
-bool TryScanCandidate(ExtractionContext* context, const std::uint8_t* buffer, int k, int streamPos) {
+// Tests the candidate at buffer index k of the scan and takes it when it
+// passes. Bytes past the buffer never match, so a marker whose main-header type
+// byte would lie beyond it is not found.
+void TryScanCandidate(ExtractionContext* context, const std::uint8_t* buffer, int k, int streamPos) {
   auto inBuffer = [](int index) { return index >= 0 && index < kScanBufferSize; };
   const int markIndex = kOldSfxMarkOffset - streamPos;
   if (inBuffer(k + 3) && std::memcmp(buffer + k, kOldSignature, sizeof kOldSignature) == 0 &&
@@ -75,8 +75,8 @@ bool TryScanCandidate(ExtractionContext* context, const std::uint8_t* buffer, in
     context->archiveStart = streamPos + k;
     SeekStream(context->archiveFile, context->archiveStart, 0);
     ReadBlockHeader(context, kBlockMain);
-    context->archiveKind = 3;
-    return true;
+    context->archiveKind = kArchiveScanned;
+    return;
   }
   if (inBuffer(k + kMainTypeAfterMarker) &&
       std::memcmp(buffer + k, kMarkerBlock, sizeof kMarkerBlock) == 0 &&
@@ -86,10 +86,9 @@ bool TryScanCandidate(ExtractionContext* context, const std::uint8_t* buffer, in
     SeekStream(context->archiveFile, context->archiveStart, 0);
     ReadStream(context->archiveFile, context->marker, sizeof context->marker);
     ReadBlockHeader(context, kBlockMain);
-    context->archiveKind = (context->mainHeader.headFlags & kMainVolume) ? 2 : 3;
-    return true;
+    context->archiveKind =
+        (context->mainHeader.headFlags & kMainVolume) ? kArchiveVolume : kArchiveScanned;
   }
-  return false;
 }
 
 // The bounded scan for an archive that does not start where the stream stands.
@@ -158,7 +157,8 @@ std::int32_t OpenArchive(ExtractionContext* context) {
   if (std::memcmp(context->marker, kMarkerBlock, sizeof kMarkerBlock) == 0) {
     context->formatKind = kFormatRar20;
     if (ReadBlockHeader(context, kBlockMain) != kMainHeaderSize) return 0;
-    context->archiveKind = (context->mainHeader.headFlags & kMainVolume) ? 2 : 1;
+    context->archiveKind =
+        (context->mainHeader.headFlags & kMainVolume) ? kArchiveVolume : kArchiveAtStart;
   } else {
     ScanForArchive(context);
     if (context->archiveKind == 0) return 0;

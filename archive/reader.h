@@ -20,6 +20,11 @@ inline constexpr std::uint16_t kFileSolid = 0x0010;
 inline constexpr std::uint16_t kFileDictionaryMask = 0x00E0;  // all set: a directory
 inline constexpr std::uint16_t kLongBlock = 0x8000;
 
+// archiveKind: where the archive was found (0: not at all).
+inline constexpr std::int32_t kArchiveAtStart = 1;
+inline constexpr std::int32_t kArchiveVolume = 2;  // main flag 0x0001, wherever found
+inline constexpr std::int32_t kArchiveScanned = 3;
+
 // formatKind: which data checksum the entries carry.
 inline constexpr std::int32_t kFormatOld = 1;    // 16-bit rotating checksum
 inline constexpr std::int32_t kFormatRar20 = 2;  // CRC-32
