@@ -168,8 +168,15 @@ installed_path() {
 # '\' as the archive does.
 entry_data_range() {
   local file=$1 name=$2
-  local marker
-  marker=$(grep -obUaP 'Rar!\x1a\x07\x00' "$file" | head -n 1 | cut -d: -f1)
+  # The stub may hold the marker's bytes too: take the first one followed by
+  # a main header (type 0x73).
+  local marker="" candidate
+  for candidate in $(grep -obUaP 'Rar!\x1a\x07\x00' "$file" | cut -d: -f1); do
+    if [ "$(le_number "$file" $((candidate + 9)) 1)" -eq $((0x73)) ]; then
+      marker=$candidate
+      break
+    fi
+  done
   [ -n "$marker" ] || return 1
   local size
   size=$(stat -c %s "$file")

@@ -73,7 +73,8 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM) {
   return TRUE;
 }
 
-// `dump TITLE`: the title line, then id|class|visible|checked|text per control.
+// `dump TITLE`: title|TEXT, rect|L|T|R|B, focus|ID, then id|class|visible|checked|text
+// per control.
 int Dump(HWND dialog) {
   char title[256];
   ReadText(dialog, title, sizeof title);
@@ -81,6 +82,12 @@ int Dump(HWND dialog) {
   RECT rect;
   GetWindowRect(dialog, &rect);
   std::printf("rect|%ld|%ld|%ld|%ld\n", rect.left, rect.top, rect.right, rect.bottom);
+  // The focus of another process's window is known to its thread only.
+  GUITHREADINFO thread = {};
+  thread.cbSize = sizeof thread;
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread) && thread.hwndFocus) {
+    std::printf("focus|%d\n", GetDlgCtrlID(thread.hwndFocus));
+  }
   EnumChildWindows(dialog, PrintControl, 0);
   return 0;
 }

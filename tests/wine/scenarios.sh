@@ -183,6 +183,7 @@ scenario_first_install() {
   check "proposed folder" "$folder" "$(field "$dump" 103 5)"
   check_boxes "$dump" "201 202 203 105 106" "1 1 1 1 1"
   check "progress line hidden" 0 "$(field "$dump" 107 3 | cut -d'|' -f1)"
+  check "the folder field has the focus" "focus|103" "$(grep '^focus|' <<<"$dump")"
   local left top right bottom
   IFS='|' read -r _ left top right bottom <<<"$(grep '^rect|' <<<"$dump")"
   check "centred on the desktop" "$(((SCREEN_WIDTH - (right - left)) / 2)),$(((SCREEN_HEIGHT - (bottom - top)) / 2))" "$left,$top"
@@ -310,6 +311,10 @@ scenario_damaged_payload() {
   check "file error names the entry" "yes" \
     "$([[ ${message%%|*} == *"${entry##*/}"* ]] && echo yes || echo "no: ${message%%|*}")"
   check "dialog stays open" 0 "$(probe wait "$SETUP_TITLE" 2 >/dev/null; echo $?)"
+  local dump
+  dump=$(probe dump "$SETUP_TITLE")
+  check "shortcut boxes hidden, progress line shown" "0 0 1" \
+    "$(field "$dump" 105 3 | cut -d'|' -f1) $(field "$dump" 106 3 | cut -d'|' -f1) $(field "$dump" 107 3 | cut -d'|' -f1)"
 
   local unix_folder before="" bad=0
   unix_folder=$(win_path_to_unix "$folder")
