@@ -2,6 +2,8 @@
 #
 #   wine_init ROOT          paths, environment and the virtual display; ROOT
 #                           is the repository. Call wine_cleanup on exit.
+#   wine_init ROOT user-display   the same, but on the display in $DISPLAY
+#                           when there is one (the demo shows itself there).
 #   wine_new_prefix NAME    a fresh prefix for one scenario (copied from a base
 #                           prefix made once per run); exports WINEPREFIX.
 #   setup_start EXE         runs a setup program in the background.
@@ -28,7 +30,11 @@ wine_init() {
   # Local time is the archive's time: keep it the same for packing and checking.
   export TZ=UTC
   WINE_FAILURES=0
-  wine_start_display
+  if [ "${2:-}" = user-display ] && [ -n "${DISPLAY:-}" ]; then
+    XVFB_PID=""
+  else
+    wine_start_display
+  fi
   wine_make_base_prefix
 }
 
