@@ -126,7 +126,11 @@ unix_folder=$(win_path_to_unix "$folder")
 echo
 echo "== Installed into $folder"
 echo "   on this machine: $unix_folder"
-ls -l --time-style='+%Y-%m-%d %H:%M' "$unix_folder" | sed -n 's/^[^ ]* *[^ ]* *[^ ]* *[^ ]* */   /p'
+# In packing order, then whatever else the setup wrote (the settings file).
+{ cat "$demo/order.txt"; ls "$unix_folder" | grep -vxF -f "$demo/order.txt"; } |
+  while IFS= read -r name; do
+    [ -f "$unix_folder/$name" ] && printf '   %-14s %7s bytes\n' "$name" "$(stat -c %s "$unix_folder/$name")"
+  done
 echo "   $(find "$unix_folder" -type f | wc -l) files, $(du -sb "$unix_folder" | cut -f1) bytes"
 
 echo

@@ -83,8 +83,11 @@ void FillPanels() {
     SendMessageA(Product.leftPanel, LB_DIR, DDL_READWRITE | DDL_DIRECTORY,
                  reinterpret_cast<LPARAM>(pattern));
   }
+  // The right panel starts at the root of the program's drive.
+  char root[] = "?:\\*.*";
+  root[0] = Product.folder[1] == ':' ? Product.folder[0] : 'C';
   SendMessageA(Product.rightPanel, LB_DIR, DDL_DRIVES | DDL_DIRECTORY | DDL_EXCLUSIVE,
-               reinterpret_cast<LPARAM>("*.*"));
+               reinterpret_cast<LPARAM>(root));
 }
 
 void LayOutPanels(int width, int height) {
