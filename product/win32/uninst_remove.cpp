@@ -8,6 +8,29 @@
 #include "common/product.h"
 #include "product/payload_files.h"
 #include "product/win32/uninst_steps.h"
+#include "ui/win32/setup_dialog.h"
+
+namespace {
+
+// How long a running product gets to end before its files are removed.
+constexpr DWORD kProductEndWaitMs = 10000;
+
+// A running product holds TVXLT.EXE and TVXTEXT.DLL open: it is asked to end
+// as the setup asks it, and its process is given time to go.
+void EndRunningProduct() {
+  HWND window = FindWindowA(kProductWindowClass, nullptr);
+  if (!window) return;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+  CloseRunningProduct();
+  if (process) {
+    WaitForSingleObject(process, kProductEndWaitMs);
+    CloseHandle(process);
+  }
+}
+
+}  // namespace
 
 void RemoveInstalledFile(const char* path, UninstallReport& report) {
   DWORD attributes = GetFileAttributesA(path);
@@ -24,6 +47,7 @@ int RemoveInstallation(const char* folder, int language) {
   UninstallReport report{};
   report.language = language;
   UninstallPlan plan = PlanUninstall(folder, ReadInstallRecord());
+  EndRunningProduct();
 
   char path[kPathSize];
   for (int i = 0; i < PayloadFileCount; ++i) {

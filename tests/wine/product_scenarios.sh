@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# End-to-end scenarios of the whole product: the full 36-file demo setup
+# installs exactly the files of the chosen languages, and UnInst.exe removes
+# everything the setup made and nothing else.
+# Usage: product_scenarios.sh [NAME...]   (all scenarios when none is named)
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+root=$(cd "$here/../.." && pwd)
+setup_exe="$root/build/demo/setup.exe"
+shots="$root/build/wine/screenshots"
+
+readonly UNINSTALL_KEY='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quen Tarvex Lite'
+readonly REMEMBER_KEY='HKCU\Software\QuenTarvexLite'
+readonly PENDING_KEY='HKLM\System\CurrentControlSet\Control\Session Manager'
+readonly EN_UNINSTALL_TITLE="Uninstall Quen Tarvex Lite"
+readonly DE_UNINSTALL_TITLE="Quen Tarvex Lite deinstallieren"
+readonly IDYES=6
+
+# The payload written for each language choice, named here rather than derived
+# from the setup's own rule, so that a wrong rule cannot agree with itself.
+readonly NEUTRAL_FILES="FILE_ID.DIZ Features.htm History.txt LICENSE.TXT ORDER.TXT README.TXT TVXLT.EXE TVXTEXT.DLL UnInst.exe"
+readonly LANGUAGE_FILES="TVXLT_DE.HLP TVXLT_DK.HLP TVXLT_ES.HLP TVXLT_FR.HLP TVXLT_GA.HLP
+  TVXLT_HU.HLP TVXLT_IT.HLP TVXLT_NL.HLP TVXLT_RO.HLP TVXLT_US.HLP TVXLT_CZ.LNG TVXLT_DK.LNG
+  TVXLT_ES.LNG TVXLT_FI.LNG TVXLT_FR.LNG TVXLT_GA.LNG TVXLT_HU.LNG TVXLT_IT.LNG TVXLT_NL.LNG
+  TVXLT_NO.LNG TVXLT_PL.LNG TVXLT_PT.LNG TVXLT_RO.LNG TVXLT_RU.LNG TVXLT_SE.LNG TVXLT_SK.LNG
+  TVXLT_TR.LNG"
+
+# --- driving ------------------------------------------------------------------
+
+# Runs the setup, sets the folder and clears the named language boxes, presses
+# OK and answers the completion message. Prints nothing; reports failures.
+install_with() {  # install_with FOLDER [BOX_ID...]
+  local folder=$1
+  shift
+  setup_start "$setup_exe"
+  if ! probe wait "$SETUP_TITLE" 30 >/dev/null; then
+    fail "the setup dialog did not appear"
+    return 1
+  fi
+  probe set-text "$SETUP_TITLE" 103 "$folder" >/dev/null
+  local box
+  for box in "$@"; do probe click "$SETUP_TITLE" "$box" >/dev/null; done
+  sleep 0.3
+  probe click "$SETUP_TITLE" 1 >/dev/null
+  check "completion message" "  Setup |Quen Tarvex Lite has been successfully installed." \
+    "$(probe message 60)"
+  probe answer-message 5 >/dev/null
+  check "setup exit code" 0 "$(setup_wait_exit)"
+}
+
+# Starts UnInst.exe from the installation folder, checks its question, agrees,
+# and leaves its report (caption|text) in UNINSTALL_REPORT once everything has
+# ended.
+uninstall_from() {  # uninstall_from UNIX_FOLDER EXPECTED_TITLE SHOT_NAME
+  local title=$2
+  timeout 60 wine "$1/UnInst.exe" >/dev/null 2>&1 &
+  local uninstaller=$!
+  local question
+  question=$(probe message 30)
+  check "uninstaller asks first" "$title" "${question%%|*}"
+  local window
+  window=$(timeout 10 xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
+  [ -n "$window" ] && screenshot "$window" "$shots/$3-question.png"
+  probe click "$title" "$IDYES" >/dev/null
+  local code=0
+  wait "$uninstaller" || code=$?
+  check "uninstaller hands over to its copy and ends" 0 "$code"
+  UNINSTALL_REPORT=$(probe message 60)
+  window=$(timeout 10 xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
+  [ -n "$window" ] && screenshot "$window" "$shots/$3-report.png"
+  probe answer-message 5 >/dev/null
+  timeout 60 wineserver -w
+}
+
+# --- expectations ---------------------------------------------------------------
+
+folder_listing() {  # sorted file names in a folder, one line
+  find "$1" -maxdepth 1 -type f -printf '%f\n' 2>/dev/null | sort | paste -sd' '
+}
+
+sorted_words() {
+  tr -s ' \n' '\n\n' <<<"$*" | grep -v '^$' | sort | paste -sd' '
+}
+
+links_left() {
+  find "$WINEPREFIX/drive_c" \( -name 'Quen Tarvex Lite.lnk' -o -path '*/Programs/Tarvex' \) \
+    2>/dev/null | sed "s|^$WINEPREFIX/drive_c||" | paste -sd' '
+}
+
+check_registration_gone() {
+  check "uninstall entry removed" 1 \
+    "$(timeout 30 wine reg query "$UNINSTALL_KEY" >/dev/null 2>&1; echo $?)"
+  check "remembered folder removed" 1 \
+    "$(timeout 30 wine reg query "$REMEMBER_KEY" >/dev/null 2>&1; echo $?)"
+  check "links and the Tarvex program group removed" "" "$(links_left)"
+  # The copy in the temporary folder cannot delete itself while it runs: it is
+  # left to the next start of Windows.
+  check "the uninstaller's temporary copy is deleted at the next restart" yes \
+    "$(timeout 30 wine reg query "$PENDING_KEY" /v PendingFileRenameOperations 2>/dev/null |
+      grep -q 'TvxUninst[0-9]*\.exe' && echo yes || echo no)"
+}
+
+# --- scenarios ----------------------------------------------------------------
+
+scenario_german_only_then_uninstall() {
+  wine_new_prefix product-german
+  local folder='C:\Tarvex DE'
+  local unix_folder
+  unix_folder=$(win_path_to_unix "$folder")
+  install_with "$folder" 202 203 || return
+
+  check "only German: the neutral files, TVXLT_DE.HLP and the settings file" \
+    "$(sorted_words "$NEUTRAL_FILES TVXLT_DE.HLP TVXLT.INI")" "$(folder_listing "$unix_folder")"
+  check "the setup created the settings file" "0x1" "$(reg_value "$UNINSTALL_KEY" SettingsCreated)"
+
+  uninstall_from "$unix_folder" "$DE_UNINSTALL_TITLE" uninstall-de
+  check "German report" "$DE_UNINSTALL_TITLE|Quen Tarvex Lite wurde entfernt." "$UNINSTALL_REPORT"
+  check "installation folder removed with everything in it" no \
+    "$([ -e "$unix_folder" ] && echo yes || echo no)"
+  check_registration_gone
+}
+
+scenario_all_languages_then_uninstall() {
+  wine_new_prefix product-all
+  local folder='C:\Program Files\Tarvex'
+  local unix_folder
+  unix_folder=$(win_path_to_unix "$folder")
+  # The user's own settings file was there before: the uninstaller keeps it.
+  mkdir -p "$unix_folder"
+  printf '[Quen Tarvex]\r\nLanguage=US\r\n' >"$unix_folder/TVXLT.INI"
+  install_with "$folder" || return
+
+  check "all languages: all 36 files (and the user's settings file)" \
+    "$(sorted_words "$NEUTRAL_FILES $LANGUAGE_FILES TVXLT.INI")" "$(folder_listing "$unix_folder")"
+  check "the settings file was there before" "0x0" "$(reg_value "$UNINSTALL_KEY" SettingsCreated)"
+
+  # The product really starts and shows its window; it is still running when
+  # the user uninstalls.
+  timeout 90 wine "$unix_folder/TVXLT.EXE" >/dev/null 2>&1 &
+  local product=$!
+  if probe wait "Quen Tarvex Lite 3.20" 30 >/dev/null; then
+    sleep 0.5
+    screenshot "$(timeout 10 xdotool search --onlyvisible --name '^Quen Tarvex Lite 3.20$' | head -n 1)" \
+      "$shots/product.png"
+  else
+    fail "the product window did not appear"
+  fi
+
+  echo "my own notes" >"$unix_folder/Notes.txt"
+  uninstall_from "$unix_folder" "$EN_UNINSTALL_TITLE" uninstall-en
+  local product_code=0
+  wait "$product" || product_code=$?
+  check "the running product was asked to end and ended" 0 "$product_code"
+  check "English report names the kept folder" yes \
+    "$(grep -qF 'This folder was kept because it holds files that the setup did not install:' <<<"$UNINSTALL_REPORT" &&
+      grep -qF "$folder" <<<"$UNINSTALL_REPORT" && echo yes || echo "no: $UNINSTALL_REPORT")"
+  check "only the user's files stay" "Notes.txt TVXLT.INI" "$(folder_listing "$unix_folder")"
+  check "the user's file is untouched" "my own notes" "$(cat "$unix_folder/Notes.txt" 2>/dev/null)"
+  check_registration_gone
+}
+
+# --- run -----------------------------------------------------------------------
+
+all=(german_only_then_uninstall all_languages_then_uninstall)
+chosen=("$@")
+[ ${#chosen[@]} -gt 0 ] || chosen=("${all[@]}")
+
+if [ ! -f "$setup_exe" ]; then
+  echo "skipped: $setup_exe was not made (see scripts/build-demo.sh)"
+  exit 0
+fi
+if ! grep -qx 'TVXLT_TR.LNG' "$root/build/demo/order.txt" 2>/dev/null; then
+  echo "skipped: the setup was not made from the full demo product"
+  exit 0
+fi
+
+trap wine_cleanup EXIT
+wine_init "$root"
+mkdir -p "$shots"
+for name in "${chosen[@]}"; do
+  echo "== scenario $name"
+  started=$SECONDS
+  "scenario_$name"
+  echo "   ($((SECONDS - started)) s)"
+done
+wine_cleanup
+trap - EXIT
+if [ "$WINE_FAILURES" -ne 0 ]; then
+  echo "product scenarios: $WINE_FAILURES failed checks"
+  exit 1
+fi
+echo "product scenarios: all passed"
