@@ -112,7 +112,10 @@ if [ -n "$message" ]; then
     echo "demo: no screenshot of the message"
   $interactive || press_keys "$(x_window "${message%%|*}")" Return
 fi
-setup_code=$(setup_wait_exit)
+# Waited for here: a command substitution cannot wait for a running process
+# of this shell.
+setup_code=0
+wait "$SETUP_PID" || setup_code=$?
 
 echo
 if [ "${message#*|}" != "$COMPLETED_TEXT" ]; then

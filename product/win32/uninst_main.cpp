@@ -75,18 +75,18 @@ int RunRemovalCopy(const WorkerArguments& arguments) {
       PathExists(uninstaller) != 0) {
     return kBadArguments;
   }
+  // This copy cannot delete itself while it runs; Windows does at its next start.
+  char self[kPathSize];
+  DWORD selfLength = GetModuleFileNameA(nullptr, self, kPathSize);
+  if (selfLength > 0 && selfLength < kPathSize) {
+    MoveFileExA(self, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  }
   HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, arguments.parentProcessId);
   if (parent) {
     WaitForSingleObject(parent, kParentWaitMs);
     CloseHandle(parent);
   }
   int result = RemoveInstallation(arguments.folder, LanguageOfInstallation(arguments.folder));
-
-  char self[kPathSize];
-  DWORD selfLength = GetModuleFileNameA(nullptr, self, kPathSize);
-  if (selfLength > 0 && selfLength < kPathSize) {
-    MoveFileExA(self, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-  }
   return result == 0 ? kRemoved : kNotAllRemoved;
 }
 

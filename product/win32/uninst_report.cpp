@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+#include <cstring>
+
+#include "common/paths.h"
+#include "common/product.h"
+
 #include "product/uninstall_texts.h"
 
 namespace {
@@ -28,6 +33,15 @@ void AppendAnsi(wchar_t* buffer, int capacity, int& length, const char* text) {
   Append(buffer, capacity, length, text, CP_ACP);
 }
 
+// The folder as people write it: without a trailing '\' (except at a root).
+void AppendFolder(wchar_t* buffer, int capacity, int& length, const char* folder) {
+  char shown[kPathSize];
+  if (JoinPath(shown, folder, "") != 0) return;
+  std::size_t end = std::strlen(shown);
+  if (end > 3 && shown[end - 1] == '\\') shown[end - 1] = '\0';
+  AppendAnsi(buffer, capacity, length, shown);
+}
+
 int ShowMessage(const wchar_t* text, const char* title, UINT style) {
   wchar_t caption[128];
   int length = 0;
@@ -43,7 +57,7 @@ bool ConfirmUninstall(int language, const char* folder) {
   wchar_t question[kMessageChars];
   int length = 0;
   AppendUtf8(question, kMessageChars, length, texts.confirmBefore);
-  AppendAnsi(question, kMessageChars, length, folder);
+  AppendFolder(question, kMessageChars, length, folder);
   AppendUtf8(question, kMessageChars, length, texts.confirmAfter);
   return ShowMessage(question, texts.title, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
@@ -72,7 +86,7 @@ void ShowReport(const UninstallReport& report, const char* folder) {
   if (report.folderKept) {
     AppendUtf8(message, kMessageChars, length, "\n\n");
     AppendUtf8(message, kMessageChars, length, texts.folderKept);
-    AppendAnsi(message, kMessageChars, length, folder);
+    AppendFolder(message, kMessageChars, length, folder);
   }
   UINT icon = report.notRemoved == 0 ? MB_ICONINFORMATION : MB_ICONWARNING;
   ShowMessage(message, texts.title, MB_OK | icon);

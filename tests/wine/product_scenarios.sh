@@ -47,7 +47,11 @@ install_with() {  # install_with FOLDER [BOX_ID...]
   check "completion message" "  Setup |Quen Tarvex Lite has been successfully installed." \
     "$(probe message 60)"
   probe answer-message 5 >/dev/null
-  check "setup exit code" 0 "$(setup_wait_exit)"
+  # Waited for here, not in a command substitution: a subshell cannot wait for
+  # a process of this shell that is still running.
+  local code=0
+  wait "$SETUP_PID" || code=$?
+  check "setup exit code" 0 "$code"
 }
 
 # Starts UnInst.exe from the installation folder, checks its question, agrees,
@@ -70,8 +74,20 @@ uninstall_from() {  # uninstall_from UNIX_FOLDER EXPECTED_TITLE SHOT_NAME
   UNINSTALL_REPORT=$(probe message 60)
   window=$(timeout 10 xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
   [ -n "$window" ] && screenshot "$window" "$shots/$3-report.png"
+  # The copy in the temporary folder cannot delete itself while it runs: it
+  # leaves that to the next start of Windows, which for Wine is the next
+  # session of the prefix.
+  local pending
+  pending=$(timeout 30 wine reg query "$PENDING_KEY" /v PendingFileRenameOperations 2>/dev/null |
+    grep -o 'TvxUninst[0-9]*\.exe' | head -n 1)
+  check "the uninstaller's copy is to be deleted at the next start" yes \
+    "$([ -n "$pending" ] && echo yes || echo no)"
   probe answer-message 5 >/dev/null
   timeout 60 wineserver -w
+  timeout 30 wine cmd /c exit >/dev/null 2>&1
+  timeout 60 wineserver -w
+  check "the copy is gone after the next start" "" \
+    "$(find "$WINEPREFIX/drive_c" -name "${pending:-TvxUninst*.exe}" 2>/dev/null)"
 }
 
 # --- expectations ---------------------------------------------------------------
@@ -95,11 +111,6 @@ check_registration_gone() {
   check "remembered folder removed" 1 \
     "$(timeout 30 wine reg query "$REMEMBER_KEY" >/dev/null 2>&1; echo $?)"
   check "links and the Tarvex program group removed" "" "$(links_left)"
-  # The copy in the temporary folder cannot delete itself while it runs: it is
-  # left to the next start of Windows.
-  check "the uninstaller's temporary copy is deleted at the next restart" yes \
-    "$(timeout 30 wine reg query "$PENDING_KEY" /v PendingFileRenameOperations 2>/dev/null |
-      grep -q 'TvxUninst[0-9]*\.exe' && echo yes || echo no)"
 }
 
 # --- scenarios ----------------------------------------------------------------
