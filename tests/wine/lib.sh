@@ -13,6 +13,9 @@
 #   reg_value KEY NAME      one registry value's data, or nothing.
 #   win_path_to_unix PATH   where C:\... lies on this machine.
 #   check / fail / skip     report one result line.
+#   wine_run_scenarios ROOT LABEL NAME...   runs scenario_NAME for each NAME
+#                           in a virtual display, then exits: 1 when a check
+#                           failed, 0 otherwise.
 #
 # Every call into Wine or the display is bounded by a timeout.
 
@@ -229,4 +232,25 @@ flip_byte() {
   old=$(le_number "$1" "$2" 1)
   printf "$(printf '\\%03o' $((old ^ 0xFF)))" |
     dd of="$1" bs=1 seek="$2" count=1 conv=notrunc status=none
+}
+
+wine_run_scenarios() {
+  local root=$1 label=$2 name started
+  shift 2
+  trap wine_cleanup EXIT
+  wine_init "$root"
+  for name in "$@"; do
+    echo "== scenario $name"
+    started=$SECONDS
+    "scenario_$name"
+    echo "   ($((SECONDS - started)) s)"
+  done
+  wine_cleanup
+  trap - EXIT
+  if [ "$WINE_FAILURES" -ne 0 ]; then
+    echo "$label: $WINE_FAILURES failed checks"
+    exit 1
+  fi
+  echo "$label: all passed"
+  exit 0
 }

@@ -187,19 +187,4 @@ if ! grep -qx 'TVXLT_TR.LNG' "$root/build/demo/order.txt" 2>/dev/null; then
   exit 0
 fi
 
-trap wine_cleanup EXIT
-wine_init "$root"
-mkdir -p "$shots"
-for name in "${chosen[@]}"; do
-  echo "== scenario $name"
-  started=$SECONDS
-  "scenario_$name"
-  echo "   ($((SECONDS - started)) s)"
-done
-wine_cleanup
-trap - EXIT
-if [ "$WINE_FAILURES" -ne 0 ]; then
-  echo "product scenarios: $WINE_FAILURES failed checks"
-  exit 1
-fi
-echo "product scenarios: all passed"
+wine_run_scenarios "$root" "product scenarios" "${chosen[@]}"

@@ -411,19 +411,4 @@ if [ ! -f "$demo/setup.exe" ]; then
 fi
 make_mini_setup || { echo "the test payload could not be packed"; exit 1; }
 
-trap wine_cleanup EXIT
-wine_init "$root"
-mkdir -p "$shots"
-for name in "${chosen[@]}"; do
-  echo "== scenario $name"
-  started=$SECONDS
-  "scenario_$name"
-  echo "   ($((SECONDS - started)) s)"
-done
-wine_cleanup
-trap - EXIT
-if [ "$WINE_FAILURES" -ne 0 ]; then
-  echo "wine scenarios: $WINE_FAILURES failed checks"
-  exit 1
-fi
-echo "wine scenarios: all passed"
+wine_run_scenarios "$root" "wine scenarios" "${chosen[@]}"
