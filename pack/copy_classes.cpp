@@ -1,0 +1,44 @@
+#include "pack/copy_classes.h"
+
+namespace {
+
+constexpr std::uint8_t kLengthBase[kLengthClasses] = {0,  1,  2,  3,  4,  5,  6,   7,   8,   10,
+                                                      12, 14, 16, 20, 24, 28, 32,  40,  48,  56,
+                                                      64, 80, 96, 112, 128, 160, 192, 224};
+constexpr std::uint8_t kLengthBits[kLengthClasses] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2,
+                                                      2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5};
+constexpr std::uint8_t kShortDistanceBase[kShortDistanceClasses] = {0, 4, 8, 16, 32, 64, 128, 192};
+constexpr std::uint8_t kShortDistanceBits[kShortDistanceClasses] = {2, 2, 3, 4, 5, 6, 6, 6};
+
+int HighestBit(std::uint32_t value) { return 31 - __builtin_clz(value); }
+
+}  // namespace
+
+ClassCode SplitLengthValue(std::uint32_t value) {
+  int k = 0;
+  while (k + 1 < kLengthClasses && kLengthBase[k + 1] <= value) ++k;
+  return {k, kLengthBits[k], value - kLengthBase[k]};
+}
+
+ClassCode SplitDistance(std::uint32_t distance) {
+  // Classes 0..3 are single values; then two classes per power of two up to
+  // 2^18, then classes of 2^16 values each.
+  const std::uint32_t x = distance - 1;
+  if (x < 4) return {static_cast<int>(x), 0, 0};
+  if (x < 0x40000) {
+    const int top = HighestBit(x);
+    const int half = static_cast<int>((x >> (top - 1)) & 1);
+    const int bits = top - 1;
+    const std::uint32_t base = (2u | static_cast<std::uint32_t>(half)) << bits;
+    return {2 * top + half, bits, x - base};
+  }
+  const int d = 32 + static_cast<int>(x >> 16);
+  return {d, 16, x & 0xFFFF};
+}
+
+ClassCode SplitShortDistance(std::uint32_t distance) {
+  const std::uint32_t x = distance - 1;
+  int j = kShortDistanceClasses - 1;
+  while (kShortDistanceBase[j] > x) --j;
+  return {j, kShortDistanceBits[j], x - kShortDistanceBase[j]};
+}

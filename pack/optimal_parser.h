@@ -1,0 +1,29 @@
+// Cost-driven parse of a range of the stream: a shortest path over byte
+// positions where every literal and every copy the format can express is an
+// edge priced by the current statistics. Each position keeps the copy history
+// of its cheapest path, so old-distance copies are priced as the decoder will
+// see them.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "pack/lz_command.h"
+#include "pack/match_finder.h"
+#include "pack/symbol_costs.h"
+
+// Matches of every position of a range, found once and parsed several times.
+struct MatchCache {
+  std::uint32_t start;                      // stream position of the first entry
+  std::vector<std::uint32_t> firstMatch;    // per position: index into matches; one more at the end
+  std::vector<MatchCandidate> matches;
+  std::vector<std::uint32_t> pairDistance;  // per position: two-byte match distance or 0
+};
+
+void CollectMatches(MatchFinder* finder, std::uint32_t start, std::uint32_t end, MatchCache* cache);
+
+// Parses [cache->start, end) from `history`; appends the commands and leaves
+// `history` as the decoder will have it after them. `fastLength`: a match this
+// long is taken at once.
+void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_t end,
+                const SymbolCosts* costs, std::uint32_t fastLength, CopyHistory* history,
+                std::vector<LzCommand>* commands);

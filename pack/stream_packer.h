@@ -1,0 +1,52 @@
+// Packs the entries of one stream: a single entry, or every packed entry of a
+// solid archive, each continuing the window, copy history and tables of the
+// one before, as the decoder will.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "pack/lz_command.h"
+#include "pack/match_finder.h"
+
+inline constexpr int kMinPackLevel = 1;
+inline constexpr int kMaxPackLevel = 5;
+
+struct PackLevel {
+  int maxChain;              // match candidates examined per position
+  std::uint32_t niceLength;  // a match this long ends the search
+  std::uint32_t fastLength;  // a match this long is taken without weighing others
+  int passes;                // parses per block, each priced by the one before
+};
+
+// Everything the decoder carries from one entry to the next, mirrored.
+struct StreamState {
+  CopyHistory history;
+  std::uint8_t previousLengths[kTableSetSize];  // lengths of the last table set
+  BlockCode code;                               // the tables in force
+  int haveTables;                               // 0 until the first table set
+  SymbolCounts lastCounts;                      // statistics of the last block
+};
+
+struct StreamPacker {
+  MatchFinder finder;
+  StreamState state;
+  PackLevel level;
+};
+
+PackLevel LevelSettings(int level);
+void InitStreamPacker(StreamPacker* packer, int level);
+
+// Appends the packed form of the next entry to `out`, ending on a byte
+// boundary. `padded`: bytes will follow the last symbol (cipher padding), so a
+// symbol that cannot be read as a new table set is written after it.
+void PackStreamEntry(StreamPacker* packer, const std::uint8_t* bytes, std::uint32_t size, int padded,
+                     std::vector<std::uint8_t>* out);
+
+// Taking an entry back (it is stored instead): the decoder never sees it, so
+// the stream continues from the state before it.
+struct StreamCheckpoint {
+  StreamState state;
+  std::uint32_t streamSize;
+};
+void SaveCheckpoint(const StreamPacker* packer, StreamCheckpoint* checkpoint);
+void RestoreCheckpoint(StreamPacker* packer, const StreamCheckpoint* checkpoint);

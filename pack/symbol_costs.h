@@ -1,0 +1,25 @@
+// What each coded part of a command costs, in sixteenths of a bit: the
+// parser's view of the current statistics.
+#pragma once
+#include <cstdint>
+
+#include "pack/lz_command.h"
+
+inline constexpr std::uint32_t kCostScale = 16;  // cost units per bit
+
+struct SymbolCosts {
+  std::uint32_t cost[kTableSetSize];  // per table-set index
+};
+
+// Rough costs for a stream nothing is known about yet.
+void SetInitialCosts(SymbolCosts* costs);
+// Costs from observed frequencies; unseen symbols cost a little more than the
+// rarest seen one, so the parser may still try them.
+void SetCostsFromCounts(SymbolCosts* costs, const SymbolCounts* counts);
+// Costs from the code lengths of tables in force; symbols without a code cost
+// so much that no parse uses them.
+void SetCostsFromCode(SymbolCosts* costs, const BlockCode* code);
+
+inline constexpr std::uint32_t kUnusableCost = 1u << 24;
+
+std::uint32_t CommandCost(const SymbolCosts* costs, const LzCommand& command);

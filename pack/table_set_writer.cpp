@@ -1,0 +1,121 @@
+#include "pack/table_set_writer.h"
+
+#include <cstring>
+
+#include "pack/huffman_code.h"
+#include "pack/lz_command.h"
+
+namespace {
+
+constexpr int kLengthCodeSymbols = 19;
+constexpr int kRepeatPrevious = 16;  // 3..6 copies of the length before, 2 extra bits
+constexpr int kShortZeros = 17;      // 3..10 zeros, 3 extra bits
+constexpr int kLongZeros = 18;       // 11..138 zeros, 7 extra bits
+constexpr int kHeaderBits = 2 + kLengthCodeSymbols * 4;  // two flags, 19 four-bit lengths
+
+struct LengthItem {
+  std::uint8_t symbol;
+  std::uint8_t extra;
+};
+
+struct TablePlan {
+  int keep;
+  int itemCount;
+  LengthItem items[kTableSetSize];
+  std::uint8_t codeLengths[kLengthCodeSymbols];
+  std::uint32_t bits;
+};
+
+int ExtraBitsOf(int symbol) {
+  return symbol == kRepeatPrevious ? 2 : symbol == kShortZeros ? 3 : symbol == kLongZeros ? 7 : 0;
+}
+
+// Cheapest split of the lengths into items under the given code-length costs.
+void ChooseItems(const std::uint8_t* lengths, const std::uint8_t* previous, int keep,
+                 const std::uint32_t* symbolCost, TablePlan* plan) {
+  std::uint32_t cost[kTableSetSize + 1];
+  LengthItem choice[kTableSetSize];
+  int step[kTableSetSize];
+  cost[kTableSetSize] = 0;
+  for (int i = kTableSetSize - 1; i >= 0; --i) {
+    const int delta = (lengths[i] - (keep ? previous[i] : 0)) & 15;
+    cost[i] = symbolCost[delta] + cost[i + 1];
+    choice[i] = {static_cast<std::uint8_t>(delta), 0};
+    step[i] = 1;
+    auto consider = [&](int symbol, int run, int extra) {
+      const std::uint32_t c = symbolCost[symbol] + static_cast<std::uint32_t>(ExtraBitsOf(symbol)) +
+                              cost[i + run];
+      if (c < cost[i]) {
+        cost[i] = c;
+        choice[i] = {static_cast<std::uint8_t>(symbol), static_cast<std::uint8_t>(extra)};
+        step[i] = run;
+      }
+    };
+    if (i > 0) {
+      for (int run = 1; run <= 6 && i + run <= kTableSetSize && lengths[i + run - 1] == lengths[i - 1]; ++run)
+        if (run >= 3) consider(kRepeatPrevious, run, run - 3);
+    }
+    for (int run = 1; run <= 138 && i + run <= kTableSetSize && lengths[i + run - 1] == 0; ++run) {
+      if (run >= 3 && run <= 10) consider(kShortZeros, run, run - 3);
+      if (run >= 11) consider(kLongZeros, run, run - 11);
+    }
+  }
+  plan->itemCount = 0;
+  for (int i = 0; i < kTableSetSize; i += step[i]) plan->items[plan->itemCount++] = choice[i];
+}
+
+void PlanTableSet(const std::uint8_t* lengths, const std::uint8_t* previous, int keep, TablePlan* plan) {
+  plan->keep = keep;
+  std::uint32_t symbolCost[kLengthCodeSymbols];
+  for (std::uint32_t& c : symbolCost) c = 5;
+  // Items and their code depend on each other; two rounds settle them well.
+  for (int round = 0; round < 2; ++round) {
+    ChooseItems(lengths, previous, keep, symbolCost, plan);
+    std::uint32_t frequencies[kLengthCodeSymbols] = {};
+    for (int i = 0; i < plan->itemCount; ++i) ++frequencies[plan->items[i].symbol];
+    BuildCodeLengths(frequencies, kLengthCodeSymbols, kMaxCodeLength, plan->codeLengths);
+    for (int s = 0; s < kLengthCodeSymbols; ++s)
+      symbolCost[s] = plan->codeLengths[s] != 0 ? plan->codeLengths[s] : 16;
+  }
+  ChooseItems(lengths, previous, keep, symbolCost, plan);
+  // The last choice may use a symbol the code does not have yet: rebuild once more.
+  std::uint32_t frequencies[kLengthCodeSymbols] = {};
+  for (int i = 0; i < plan->itemCount; ++i) ++frequencies[plan->items[i].symbol];
+  BuildCodeLengths(frequencies, kLengthCodeSymbols, kMaxCodeLength, plan->codeLengths);
+  plan->bits = kHeaderBits;
+  for (int i = 0; i < plan->itemCount; ++i)
+    plan->bits += plan->codeLengths[plan->items[i].symbol] +
+                  static_cast<std::uint32_t>(ExtraBitsOf(plan->items[i].symbol));
+}
+
+void ChoosePlan(const std::uint8_t* lengths, const std::uint8_t* previous, TablePlan* plan) {
+  TablePlan fresh;
+  PlanTableSet(lengths, previous, 0, &fresh);
+  PlanTableSet(lengths, previous, 1, plan);
+  if (fresh.bits <= plan->bits) *plan = fresh;
+}
+
+}  // namespace
+
+std::uint32_t TableSetBits(const std::uint8_t* lengths, const std::uint8_t* previous) {
+  TablePlan plan;
+  ChoosePlan(lengths, previous, &plan);
+  return plan.bits;
+}
+
+void WriteTableSet(BitWriter* writer, const std::uint8_t* lengths, std::uint8_t* previous) {
+  TablePlan plan;
+  ChoosePlan(lengths, previous, &plan);
+  PutBits(writer, 0, 1);  // not a multimedia set
+  PutBits(writer, static_cast<std::uint32_t>(plan.keep), 1);
+  for (int s = 0; s < kLengthCodeSymbols; ++s) PutBits(writer, plan.codeLengths[s], 4);
+  std::uint16_t codes[kLengthCodeSymbols];
+  AssignCanonicalCodes(plan.codeLengths, kLengthCodeSymbols, codes);
+  for (int i = 0; i < plan.itemCount; ++i) {
+    const LengthItem& item = plan.items[i];
+    PutBits(writer, codes[item.symbol], plan.codeLengths[item.symbol]);
+    const int extra = ExtraBitsOf(item.symbol);
+    if (extra > 0) PutBits(writer, item.extra, extra);
+  }
+  std::memcpy(previous, lengths, kTableSetSize);
+}
