@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr std::uint8_t kMarkerBlock[7] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
 constexpr std::uint8_t kOldSignature[4] = {0x52, 0x45, 0x7E, 0x5E};  // "RE~^"
 // The old kind is only believed when the file also carries "RSFX" at 28..31.
 constexpr std::uint8_t kOldSfxMark[4] = {0x52, 0x53, 0x46, 0x58};

@@ -4,6 +4,8 @@
 
 struct ExtractionContext;
 
+// "Rar!", 0x1A, 0x07, 0x00: the block every archive starts with.
+inline constexpr std::uint8_t kMarkerBlock[7] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
 inline constexpr std::uint8_t kBlockMain = 0x73;
 inline constexpr std::uint8_t kBlockFile = 0x74;
 inline constexpr std::uint8_t kBlockSub = 0x77;

@@ -41,6 +41,14 @@ int ParseArguments(int argc, char** argv, ValueOption* options, int optionCount,
         PrintProblem(argv[0], "unknown option %s (see mksetup %s --help)", argument, argv[0]);
         return kExitUsage;
       }
+      if (options[found].flag != nullptr) {
+        if (*rest != '\0' || argument[std::strlen(options[found].name)] == '=') {
+          PrintProblem(argv[0], "option %s takes no value", options[found].name);
+          return kExitUsage;
+        }
+        *options[found].flag = true;
+        continue;
+      }
       if (*rest == '\0' && argument[std::strlen(options[found].name)] != '=') {
         if (i + 1 >= argc) {
           PrintProblem(argv[0], "option %s needs a value", argument);

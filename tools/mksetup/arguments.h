@@ -6,10 +6,12 @@
 inline constexpr int kExitUsage = 64;
 inline constexpr int kMaxOperands = 8;
 
-// An option that takes one value ("--name VALUE" or "--name=VALUE").
+// An option that takes one value ("--name VALUE" or "--name=VALUE"), or with
+// `flag` instead of `value` an option that takes none ("--name").
 struct ValueOption {
   const char* name;    // with the leading dashes
   const char** value;  // receives the value; left alone when the option is absent
+  bool* flag = nullptr;  // set to true when the option is present
 };
 
 struct Arguments {

@@ -11,7 +11,9 @@ struct Command {
 int RunList(int argc, char** argv);
 int RunTest(int argc, char** argv);
 int RunExtract(int argc, char** argv);
+int RunPack(int argc, char** argv);
 
 extern const char kListUsage[];
 extern const char kTestUsage[];
 extern const char kExtractUsage[];
+extern const char kPackUsage[];

@@ -12,6 +12,7 @@ const Command kCommands[] = {
     {"list", "show the entries of the archive in FILE", kListUsage, RunList},
     {"test", "decode every entry of FILE and check its CRC, writing nothing", kTestUsage, RunTest},
     {"extract", "extract the entries of FILE into DIR", kExtractUsage, RunExtract},
+    {"pack", "pack the files of DIR into a setup program or an archive", kPackUsage, RunPack},
 };
 
 void PrintOverview(std::FILE* out) {

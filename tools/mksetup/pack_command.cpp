@@ -1,0 +1,224 @@
+// mksetup pack: packs a folder into one solid archive, as a plain archive or
+// appended to the setup program's stub where the setup's own scan finds it.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "archive/reader.h"
+#include "pack/archive_writer.h"
+#include "pack/stream_packer.h"
+#include "tools/mksetup/arguments.h"
+#include "tools/mksetup/command.h"
+#include "tools/mksetup/payload_files.h"
+
+const char kPackUsage[] =
+    "usage: mksetup pack [--stub EXE] [--level 1..5] [--encrypt] [--order LISTFILE] [-o OUT] DIR\n"
+    "Packs every file below DIR into one solid RAR 2.0 archive, in the order of\n"
+    "LISTFILE (relative paths, one a line; files it leaves out follow by name) or\n"
+    "else sorted by name. With --stub the result is EXE, zeros up to offset\n"
+    "98,304 and the archive: a setup program that installs DIR. --level trades\n"
+    "speed for size (default 5, the smallest); --encrypt enciphers every entry\n"
+    "with the setup program's password. OUT defaults to setup.exe with --stub and\n"
+    "to archive.rar without. SOURCE_DATE_EPOCH caps the stored file times.\n";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the setup program expects its archive, and the last offset its scan
+// can find a marker at (the main header's type byte must lie within the
+// 250,000 bytes it reads from offset 7).
+constexpr std::int64_t kSetupArchiveOffset = 98304;
+constexpr std::int64_t kLastMarkerOffset = 249996;
+constexpr int kExitFailed = 1;
+// Inputs this large get a progress line on a terminal.
+constexpr std::uint64_t kProgressThreshold = 8u << 20;
+constexpr std::uint64_t kMaxEntrySize = 0x7FFFFFFF;
+
+struct PackRequest {
+  const char* folder;
+  const char* stub;
+  const char* order;
+  const char* output;
+  int level;
+  bool encrypt;
+};
+
+bool IsTerminal(std::FILE* stream) {
+#ifdef _WIN32
+  return _isatty(_fileno(stream)) != 0;
+#else
+  return isatty(fileno(stream)) != 0;
+#endif
+}
+
+std::FILE* OpenForReading(const fs::path& path) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), L"rb");
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
+
+int ReadWholeFile(const fs::path& path, std::uint64_t expected, std::vector<std::uint8_t>* bytes) {
+  std::FILE* in = OpenForReading(path);
+  if (in == nullptr) return 1;
+  bytes->resize(expected);
+  const std::size_t got = std::fread(bytes->data(), 1, bytes->size(), in);
+  const bool more = std::fgetc(in) != EOF;
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  return got == expected && !more && !failed ? 0 : 1;
+}
+
+// The first offset at which the setup program's scan accepts an archive, when
+// it would accept one inside the stub itself.
+std::int64_t FindMarkerInStub(const std::vector<std::uint8_t>& stub) {
+  const std::size_t typeOffset = sizeof kMarkerBlock + 2;  // marker, header CRC, then the type
+  for (std::size_t k = sizeof kMarkerBlock; k + typeOffset < stub.size(); ++k)
+    if (std::memcmp(stub.data() + k, kMarkerBlock, sizeof kMarkerBlock) == 0 &&
+        stub[k + typeOffset] == kBlockMain)
+      return static_cast<std::int64_t>(k);
+  return -1;
+}
+
+// Writes the stub and the zeros after it; `archiveStart` receives the offset
+// the archive begins at.
+int WriteStub(const PackRequest& request, std::FILE* out, std::int64_t* archiveStart) {
+  *archiveStart = 0;
+  if (request.stub == nullptr) return 0;
+  std::error_code error;
+  const std::uint64_t size = fs::file_size(request.stub, error);
+  std::vector<std::uint8_t> stub;
+  if (error || ReadWholeFile(request.stub, size, &stub) != 0) {
+    PrintProblem(request.stub, "cannot read the stub");
+    return kExitFailed;
+  }
+  const std::int64_t start = std::max<std::int64_t>(static_cast<std::int64_t>(size), kSetupArchiveOffset);
+  if (start > kLastMarkerOffset) {
+    PrintProblem(request.stub,
+                 "the stub is %llu bytes; the setup program finds no archive that starts after "
+                 "offset %lld",
+                 static_cast<unsigned long long>(size), static_cast<long long>(kLastMarkerOffset));
+    return kExitFailed;
+  }
+  if (FindMarkerInStub(stub) >= 0) {
+    PrintProblem(request.stub, "the stub holds an archive marker of its own at offset %lld",
+                 static_cast<long long>(FindMarkerInStub(stub)));
+    return kExitFailed;
+  }
+  stub.resize(static_cast<std::size_t>(start), 0);
+  if (std::fwrite(stub.data(), 1, stub.size(), out) != stub.size()) return kExitFailed;
+  *archiveStart = start;
+  return 0;
+}
+
+void ShowProgress(std::uint64_t done, std::uint64_t total, const std::string& name) {
+  std::fprintf(stderr, "\r%3d%%  %-60.60s", static_cast<int>(done * 100 / total), name.c_str());
+  std::fflush(stderr);
+}
+
+int PackFiles(const PackRequest& request, const std::vector<PayloadFile>& files, std::FILE* out) {
+  std::int64_t archiveStart = 0;
+  if (WriteStub(request, out, &archiveStart) != 0) return kExitFailed;
+  ArchiveWriter writer;
+  int result = BeginArchive(&writer, out, archiveStart, request.level, request.encrypt ? 1 : 0, 1);
+  std::uint64_t total = 0, done = 0, packedBytes = 0;
+  for (const PayloadFile& file : files) total += file.size;
+  const bool progress = total >= kProgressThreshold && IsTerminal(stderr);
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; result == kArchiveOk && i < files.size(); ++i) {
+    const PayloadFile& file = files[i];
+    const std::string shown = file.path.generic_string();
+    if (progress) ShowProgress(done, total, file.archiveName);
+    if (file.size > kMaxEntrySize) {
+      PrintProblem(shown.c_str(), "larger than an archive entry can be (2 GiB)");
+      result = kArchiveTooLarge;
+      break;
+    }
+    if (ReadWholeFile(file.path, file.size, &bytes) != 0) {
+      PrintProblem(shown.c_str(), "cannot read the file (or it changed while being read)");
+      result = kArchiveWriteFailed;
+      break;
+    }
+    const ArchiveEntryInfo info = {file.archiveName.c_str(), file.dosTime, 0x20};
+    const std::int64_t before = writer.offset;
+    result = AddArchiveEntry(&writer, &info, bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr);
+    packedBytes += static_cast<std::uint64_t>(writer.offset - before);
+    done += file.size;
+    if (result == kArchiveTooLarge) PrintProblem(shown.c_str(), "the archive would pass 2 GiB");
+    if (result == kArchiveNoMemory) PrintProblem(shown.c_str(), "out of memory");
+  }
+  if (progress) std::fputs("\r\033[K", stderr);
+  EndArchive(&writer);
+  if (result == kArchiveNoMemory && files.empty()) PrintProblem(request.folder, "out of memory");
+  if (result != kArchiveOk) return kExitFailed;
+  std::printf("%zu file%s, %llu bytes packed into %llu\n", files.size(), files.size() == 1 ? "" : "s",
+              static_cast<unsigned long long>(total), static_cast<unsigned long long>(packedBytes));
+  return 0;
+}
+
+}  // namespace
+
+int RunPack(int argc, char** argv) {
+  PackRequest request = {nullptr, nullptr, nullptr, nullptr, kMaxPackLevel, false};
+  const char* level = nullptr;
+  const char* output = nullptr;
+  const char* outputLong = nullptr;
+  ValueOption options[] = {{"--stub", &request.stub},   {"--level", &level},
+                           {"--order", &request.order}, {"-o", &output},
+                           {"--output", &outputLong},   {"--encrypt", nullptr, &request.encrypt}};
+  Arguments arguments;
+  if (ParseArguments(argc, argv, options, 6, &arguments) != 0) return kExitUsage;
+  if (arguments.help) {
+    std::fputs(kPackUsage, stdout);
+    return 0;
+  }
+  if (arguments.operandCount != 1) return UsageError(kPackUsage, "pack needs exactly one DIR");
+  if (level != nullptr) {
+    char* end = nullptr;
+    const long value = std::strtol(level, &end, 10);
+    if (*level == '\0' || *end != '\0' || value < kMinPackLevel || value > kMaxPackLevel)
+      return UsageError(kPackUsage, "--level must be 1 to 5, not '%s'", level);
+    request.level = static_cast<int>(value);
+  }
+  request.folder = arguments.operands[0];
+  request.output = output ? output : outputLong ? outputLong : request.stub ? "setup.exe" : "archive.rar";
+
+  std::vector<PayloadFile> files;
+  if (CollectPayload(request.folder, request.order, &files) != 0) return kExitFailed;
+
+  // Build beside the target and rename at the end, so a failure never leaves
+  // a half-written archive under the target's name.
+  const std::string partial = std::string(request.output) + ".part";
+  std::FILE* out = std::fopen(partial.c_str(), "wb");
+  if (out == nullptr) {
+    PrintProblem(partial.c_str(), "cannot create: %s", std::strerror(errno));
+    return kExitFailed;
+  }
+  int result = PackFiles(request, files, out);
+  if (std::fclose(out) != 0 && result == 0) {
+    PrintProblem(partial.c_str(), "cannot write: %s", std::strerror(errno));
+    result = kExitFailed;
+  }
+  std::error_code error;
+  if (result == 0) {
+    fs::rename(partial, request.output, error);
+    if (error) {
+      PrintProblem(request.output, "cannot create: %s", error.message().c_str());
+      result = kExitFailed;
+    }
+  }
+  if (result != 0) fs::remove(partial, error);
+  return result;
+}

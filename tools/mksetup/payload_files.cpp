@@ -1,0 +1,153 @@
+#include "tools/mksetup/payload_files.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <system_error>
+
+#include "common/product.h"
+#include "tools/mksetup/arguments.h"
+#include "tools/mksetup/dos_time.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxNameBytes = kPathSize - 1;
+
+// Decodes one UTF-8 sequence at `i`; -1 when it is malformed.
+long NextCodePoint(const std::string& text, std::size_t* i) {
+  const unsigned char lead = static_cast<unsigned char>(text[(*i)++]);
+  if (lead < 0x80) return lead;
+  int follow = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (follow < 0 || lead >= 0xF8) return -1;
+  long value = lead & (0x3F >> follow);
+  for (; follow > 0; --follow) {
+    if (*i >= text.size()) return -1;
+    const unsigned char next = static_cast<unsigned char>(text[(*i)++]);
+    if ((next & 0xC0) != 0x80) return -1;
+    value = value << 6 | (next & 0x3F);
+  }
+  return value;
+}
+
+std::string Utf8Of(const fs::path& path) {
+  const std::u8string u8 = path.generic_u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
+int AddFile(const fs::path& path, const std::string& relative, std::vector<PayloadFile>* files) {
+  PayloadFile file;
+  if (ArchiveNameOf(relative, &file.archiveName) != 0) {
+    PrintProblem(Utf8Of(path).c_str(),
+                 "the name has a character outside Latin-1 or is longer than %zu bytes",
+                 kMaxNameBytes);
+    return 1;
+  }
+  std::error_code error;
+  file.size = fs::file_size(path, error);
+  const fs::file_time_type written = fs::last_write_time(path, error);
+  if (error) {
+    PrintProblem(Utf8Of(path).c_str(), "cannot read: %s", error.message().c_str());
+    return 1;
+  }
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::file_clock::to_sys(written).time_since_epoch());
+  file.dosTime = DosTimeOf(ClampToSourceDate(static_cast<std::time_t>(seconds.count())));
+  file.path = path;
+  files->push_back(std::move(file));
+  return 0;
+}
+
+int ListFolder(const fs::path& root, std::vector<PayloadFile>* files) {
+  std::error_code error;
+  fs::recursive_directory_iterator it(root, error), end;
+  for (; !error && it != end; it.increment(error)) {
+    const fs::path& path = it->path();
+    const fs::file_status status = fs::status(path, error);
+    if (error) break;
+    if (fs::is_directory(status)) continue;
+    if (!fs::is_regular_file(status)) {
+      PrintProblem(Utf8Of(path).c_str(), "not a regular file");
+      return 1;
+    }
+    if (AddFile(path, Utf8Of(path.lexically_relative(root)), files) != 0) return 1;
+  }
+  if (error) {
+    PrintProblem(Utf8Of(root).c_str(), "cannot read the folder: %s", error.message().c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// Reorders `files` to follow the list; files the list leaves out follow it by name.
+int ApplyOrder(const char* orderFile, std::vector<PayloadFile>* files) {
+  std::FILE* list = std::fopen(orderFile, "rb");
+  if (list == nullptr) {
+    PrintProblem(orderFile, "cannot open the order list");
+    return 1;
+  }
+  std::vector<PayloadFile> ordered;
+  std::set<std::string> taken;
+  char line[4 * kPathSize];
+  int lineNumber = 0;
+  int result = 0;
+  while (result == 0 && std::fgets(line, sizeof line, list) != nullptr) {
+    ++lineNumber;
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (text.empty()) continue;
+    std::string name;
+    auto found = files->end();
+    if (ArchiveNameOf(text, &name) == 0)
+      found = std::find_if(files->begin(), files->end(),
+                           [&](const PayloadFile& f) { return f.archiveName == name; });
+    if (found == files->end()) {
+      PrintProblem(orderFile, "line %d: %s is not a file of the folder", lineNumber, text.c_str());
+      result = 1;
+    } else if (!taken.insert(name).second) {
+      PrintProblem(orderFile, "line %d: %s is listed twice", lineNumber, text.c_str());
+      result = 1;
+    } else {
+      ordered.push_back(*found);
+    }
+  }
+  std::fclose(list);
+  if (result != 0) return result;
+  for (const PayloadFile& file : *files)
+    if (taken.count(file.archiveName) == 0) ordered.push_back(file);
+  *files = std::move(ordered);
+  return 0;
+}
+
+}  // namespace
+
+int ArchiveNameOf(const std::string& utf8, std::string* name) {
+  name->clear();
+  for (std::size_t i = 0; i < utf8.size();) {
+    const long c = NextCodePoint(utf8, &i);
+    // Latin-1 without the C1 controls, where Windows' code pages disagree.
+    if (c < 0 || c > 0xFF || (c >= 0x80 && c < 0xA0)) return 1;
+    name->push_back(c == '/' ? '\\' : static_cast<char>(c));
+  }
+  return name->size() <= kMaxNameBytes ? 0 : 1;
+}
+
+int CollectPayload(const char* folder, const char* orderFile, std::vector<PayloadFile>* files) {
+  files->clear();
+  std::error_code error;
+  const fs::path root(folder);
+  if (!fs::is_directory(root, error)) {
+    PrintProblem(folder, "not a folder");
+    return 1;
+  }
+  if (ListFolder(root, files) != 0) return 1;
+  if (files->empty()) {
+    PrintProblem(folder, "the folder holds no files to pack");
+    return 1;
+  }
+  std::sort(files->begin(), files->end(),
+            [](const PayloadFile& a, const PayloadFile& b) { return a.archiveName < b.archiveName; });
+  return orderFile != nullptr ? ApplyOrder(orderFile, files) : 0;
+}
