@@ -2,14 +2,6 @@
 
 namespace {
 
-constexpr std::uint8_t kLengthBase[kLengthClasses] = {0,  1,  2,  3,  4,  5,  6,   7,   8,   10,
-                                                      12, 14, 16, 20, 24, 28, 32,  40,  48,  56,
-                                                      64, 80, 96, 112, 128, 160, 192, 224};
-constexpr std::uint8_t kLengthBits[kLengthClasses] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2,
-                                                      2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5};
-constexpr std::uint8_t kShortDistanceBase[kShortDistanceClasses] = {0, 4, 8, 16, 32, 64, 128, 192};
-constexpr std::uint8_t kShortDistanceBits[kShortDistanceClasses] = {2, 2, 3, 4, 5, 6, 6, 6};
-
 int HighestBit(std::uint32_t value) { return 31 - __builtin_clz(value); }
 
 }  // namespace

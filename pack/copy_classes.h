@@ -3,9 +3,8 @@
 #pragma once
 #include <cstdint>
 
-inline constexpr int kLengthClasses = 28;
-inline constexpr int kDistanceClasses = 48;
-inline constexpr int kShortDistanceClasses = 8;
+#include "unpack/code_tables.h"
+
 inline constexpr std::uint32_t kMaxShortDistance = 256;
 inline constexpr std::uint32_t kMaxCopyDistance = 1u << 20;  // the whole window
 
@@ -24,20 +23,16 @@ ClassCode SplitShortDistance(std::uint32_t distance);
 
 // Bytes the decoder adds to a new copy's coded length at this distance.
 inline std::uint32_t NewCopyBonus(std::uint32_t distance) {
-  return (distance >= 0x2000 ? 1u : 0u) + (distance >= 0x40000 ? 1u : 0u);
+  return (distance >= kMidDistance ? 1u : 0u) + (distance >= kFarDistance ? 1u : 0u);
 }
 // The same for a copy from one of the four old distances.
 inline std::uint32_t OldCopyBonus(std::uint32_t distance) {
-  return NewCopyBonus(distance) + (distance >= 0x101 ? 1u : 0u);
+  return NewCopyBonus(distance) + (distance >= kNearDistance ? 1u : 0u);
 }
 
 // Shortest and longest copy each kind can express at `distance`.
-inline constexpr std::uint32_t kNewCopyBase = 3;  // a length value of 0 means 3 bytes
-inline constexpr std::uint32_t kOldCopyBase = 2;
 inline constexpr std::uint32_t kMaxLengthValue = 255;
-inline std::uint32_t MinNewCopy(std::uint32_t distance) { return kNewCopyBase + NewCopyBonus(distance); }
+inline std::uint32_t MinNewCopy(std::uint32_t distance) { return kCopyMinLength + NewCopyBonus(distance); }
 inline std::uint32_t MaxNewCopy(std::uint32_t distance) { return MinNewCopy(distance) + kMaxLengthValue; }
-inline std::uint32_t MinOldCopy(std::uint32_t distance) { return kOldCopyBase + OldCopyBonus(distance); }
+inline std::uint32_t MinOldCopy(std::uint32_t distance) { return kOldCopyMinLength + OldCopyBonus(distance); }
 inline std::uint32_t MaxOldCopy(std::uint32_t distance) { return MinOldCopy(distance) + kMaxLengthValue; }
-// No copy of any kind is longer.
-inline constexpr std::uint32_t kMaxCopyLength = kNewCopyBase + 2 + kMaxLengthValue;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-inline constexpr int kMaxCodeLength = 15;
+#include "unpack/decode_table.h"  // kMaxCodeLength
 
 // Optimal code lengths of at most `maxLength` bits for `count` symbols
 // (package-merge). Symbols of frequency 0 get length 0; a single used symbol

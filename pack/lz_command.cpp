@@ -22,7 +22,7 @@ void VisitCommand(const LzCommand& command, SymbolFn symbol, BitsFn bits) {
     }
     case kOldCopy: {
       const ClassCode l = SplitLengthValue(command.length - MinOldCopy(command.distance));
-      symbol(kOldCopySymbol + command.slot);
+      symbol(kOldDistanceSymbol + command.slot);
       symbol(kRepeatCodeOffset + l.classIndex);
       bits(l.extra, l.extraBitCount);
       return;
@@ -30,7 +30,7 @@ void VisitCommand(const LzCommand& command, SymbolFn symbol, BitsFn bits) {
     default: {
       const ClassCode l = SplitLengthValue(command.length - MinNewCopy(command.distance));
       const ClassCode d = SplitDistance(command.distance);
-      symbol(kNewCopySymbol + l.classIndex);
+      symbol(kCopySymbol + l.classIndex);
       bits(l.extra, l.extraBitCount);
       symbol(kDistanceCodeOffset + d.classIndex);
       bits(d.extra, d.extraBitCount);

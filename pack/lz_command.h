@@ -4,20 +4,14 @@
 #include <cstdint>
 
 #include "pack/bit_writer.h"
+#include "unpack/code_tables.h"
+#include "unpack/decode_table.h"
+#include "unpack/table_reader.h"
 
-// Symbol ranges of the main code.
-inline constexpr int kRepeatLastSymbol = 256;
-inline constexpr int kOldCopySymbol = 257;    // 257..260, the most recent distance first
-inline constexpr int kShortCopySymbol = 261;  // 261..268
-inline constexpr int kNewTablesSymbol = 269;
-inline constexpr int kNewCopySymbol = 270;    // 270..297
-inline constexpr int kMainSymbolCount = 298;
-inline constexpr int kDistanceSymbolCount = 48;
-inline constexpr int kRepeatSymbolCount = 28;
-// The LZ table set: main, then distance, then repeat lengths, as one list.
-inline constexpr int kDistanceCodeOffset = kMainSymbolCount;
-inline constexpr int kRepeatCodeOffset = kMainSymbolCount + kDistanceSymbolCount;
-inline constexpr int kTableSetSize = kRepeatCodeOffset + kRepeatSymbolCount;  // 374
+// The LZ table set is one list (kLzSetSize lengths): main, then distance, then
+// repeat lengths.
+inline constexpr int kDistanceCodeOffset = kMainSymbols;
+inline constexpr int kRepeatCodeOffset = kMainSymbols + kDistanceSymbols;
 
 enum CommandKind : std::uint8_t {
   kLiteral,     // `distance` holds the byte
@@ -53,12 +47,12 @@ inline std::uint32_t CommandLength(const LzCommand& command) {
 
 // Frequencies of the symbols of one block, indexed like the table set.
 struct SymbolCounts {
-  std::uint32_t counts[kTableSetSize];
+  std::uint32_t counts[kLzSetSize];
 };
 // The code of one block: lengths and canonical codes, indexed like the table set.
 struct BlockCode {
-  std::uint8_t lengths[kTableSetSize];
-  std::uint16_t codes[kTableSetSize];
+  std::uint8_t lengths[kLzSetSize];
+  std::uint16_t codes[kLzSetSize];
 };
 
 void CountCommand(SymbolCounts* counts, const LzCommand& command);

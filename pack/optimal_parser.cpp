@@ -25,7 +25,7 @@ void PriceLengths(const SymbolCosts* costs, LengthPrices* prices) {
   for (std::uint32_t v = 0; v <= kMaxLengthValue; ++v) {
     const ClassCode l = SplitLengthValue(v);
     const std::uint32_t extra = static_cast<std::uint32_t>(l.extraBitCount) * kCostScale;
-    prices->newCopy[v] = costs->cost[kNewCopySymbol + l.classIndex] + extra;
+    prices->newCopy[v] = costs->cost[kCopySymbol + l.classIndex] + extra;
     prices->oldCopy[v] = costs->cost[kRepeatCodeOffset + l.classIndex] + extra;
   }
 }
@@ -122,7 +122,7 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
       const std::uint32_t minLength = MinOldCopy(distance);
       const std::uint32_t longest =
           MatchLengthAt(finder, pos, distance, std::min(room, MaxOldCopy(distance)));
-      const std::uint32_t symbolPrice = cost[kOldCopySymbol + slot];
+      const std::uint32_t symbolPrice = cost[kOldDistanceSymbol + slot];
       for (std::uint32_t length = minLength; length <= longest; ++length)
         relax(length, symbolPrice + prices.oldCopy[length - minLength],
               {kOldCopy, static_cast<std::uint8_t>(slot), static_cast<std::uint16_t>(length), distance});

@@ -14,15 +14,15 @@ namespace {
 constexpr std::uint32_t kBlockInput = 1u << 17;
 
 void BuildBlockCode(const SymbolCounts* counts, BlockCode* code) {
-  BuildCodeLengths(counts->counts, kMainSymbolCount, kMaxCodeLength, code->lengths);
-  BuildCodeLengths(counts->counts + kDistanceCodeOffset, kDistanceSymbolCount, kMaxCodeLength,
+  BuildCodeLengths(counts->counts, kMainSymbols, kMaxCodeLength, code->lengths);
+  BuildCodeLengths(counts->counts + kDistanceCodeOffset, kDistanceSymbols, kMaxCodeLength,
                    code->lengths + kDistanceCodeOffset);
-  BuildCodeLengths(counts->counts + kRepeatCodeOffset, kRepeatSymbolCount, kMaxCodeLength,
+  BuildCodeLengths(counts->counts + kRepeatCodeOffset, kRepeatSymbols, kMaxCodeLength,
                    code->lengths + kRepeatCodeOffset);
-  AssignCanonicalCodes(code->lengths, kMainSymbolCount, code->codes);
-  AssignCanonicalCodes(code->lengths + kDistanceCodeOffset, kDistanceSymbolCount,
+  AssignCanonicalCodes(code->lengths, kMainSymbols, code->codes);
+  AssignCanonicalCodes(code->lengths + kDistanceCodeOffset, kDistanceSymbols,
                        code->codes + kDistanceCodeOffset);
-  AssignCanonicalCodes(code->lengths + kRepeatCodeOffset, kRepeatSymbolCount,
+  AssignCanonicalCodes(code->lengths + kRepeatCodeOffset, kRepeatSymbols,
                        code->codes + kRepeatCodeOffset);
 }
 
@@ -54,7 +54,7 @@ void ParseBlock(StreamPacker* packer, std::uint32_t start, std::uint32_t end,
 // The shortest-coded main symbol that is not the new-table marker.
 int FillerSymbol(const BlockCode* code) {
   int best = -1;
-  for (int s = 0; s < kMainSymbolCount; ++s) {
+  for (int s = 0; s < kMainSymbols; ++s) {
     if (s == kNewTablesSymbol || code->lengths[s] == 0) continue;
     if (best < 0 || code->lengths[s] < code->lengths[best]) best = s;
   }

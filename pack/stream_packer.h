@@ -21,7 +21,7 @@ struct PackLevel {
 // Everything the decoder carries from one entry to the next, mirrored.
 struct StreamState {
   CopyHistory history;
-  std::uint8_t previousLengths[kTableSetSize];  // lengths of the last table set
+  std::uint8_t previousLengths[kLzSetSize];  // lengths of the last table set
   BlockCode code;                               // the tables in force
   int haveTables;                               // 0 until the first table set
   SymbolCounts lastCounts;                      // statistics of the last block

@@ -26,21 +26,21 @@ void SetRangeFromCounts(SymbolCosts* costs, const SymbolCounts* counts, int firs
 }  // namespace
 
 void SetInitialCosts(SymbolCosts* costs) {
-  for (int i = 0; i < kTableSetSize; ++i) costs->cost[i] = 6 * kCostScale;
+  for (int i = 0; i < kLzSetSize; ++i) costs->cost[i] = 6 * kCostScale;
   for (int i = 0; i < 256; ++i) costs->cost[i] = 8 * kCostScale;
-  for (int i = kNewCopySymbol; i < kMainSymbolCount; ++i) costs->cost[i] = 7 * kCostScale;
+  for (int i = kCopySymbol; i < kMainSymbols; ++i) costs->cost[i] = 7 * kCostScale;
   for (int i = kDistanceCodeOffset; i < kRepeatCodeOffset; ++i) costs->cost[i] = 5 * kCostScale;
-  for (int i = kRepeatCodeOffset; i < kTableSetSize; ++i) costs->cost[i] = 3 * kCostScale;
+  for (int i = kRepeatCodeOffset; i < kLzSetSize; ++i) costs->cost[i] = 3 * kCostScale;
 }
 
 void SetCostsFromCounts(SymbolCosts* costs, const SymbolCounts* counts) {
-  SetRangeFromCounts(costs, counts, 0, kMainSymbolCount);
-  SetRangeFromCounts(costs, counts, kDistanceCodeOffset, kDistanceSymbolCount);
-  SetRangeFromCounts(costs, counts, kRepeatCodeOffset, kRepeatSymbolCount);
+  SetRangeFromCounts(costs, counts, 0, kMainSymbols);
+  SetRangeFromCounts(costs, counts, kDistanceCodeOffset, kDistanceSymbols);
+  SetRangeFromCounts(costs, counts, kRepeatCodeOffset, kRepeatSymbols);
 }
 
 void SetCostsFromCode(SymbolCosts* costs, const BlockCode* code) {
-  for (int i = 0; i < kTableSetSize; ++i)
+  for (int i = 0; i < kLzSetSize; ++i)
     costs->cost[i] = code->lengths[i] != 0 ? code->lengths[i] * kCostScale : kUnusableCost;
 }
 
@@ -57,13 +57,13 @@ std::uint32_t CommandCost(const SymbolCosts* costs, const LzCommand& command) {
     }
     case kOldCopy: {
       const ClassCode l = SplitLengthValue(command.length - MinOldCopy(command.distance));
-      return c[kOldCopySymbol + command.slot] + c[kRepeatCodeOffset + l.classIndex] +
+      return c[kOldDistanceSymbol + command.slot] + c[kRepeatCodeOffset + l.classIndex] +
              static_cast<std::uint32_t>(l.extraBitCount) * kCostScale;
     }
     default: {
       const ClassCode l = SplitLengthValue(command.length - MinNewCopy(command.distance));
       const ClassCode d = SplitDistance(command.distance);
-      return c[kNewCopySymbol + l.classIndex] + c[kDistanceCodeOffset + d.classIndex] +
+      return c[kCopySymbol + l.classIndex] + c[kDistanceCodeOffset + d.classIndex] +
              static_cast<std::uint32_t>(l.extraBitCount + d.extraBitCount) * kCostScale;
     }
   }

@@ -8,7 +8,7 @@
 inline constexpr std::uint32_t kCostScale = 16;  // cost units per bit
 
 struct SymbolCosts {
-  std::uint32_t cost[kTableSetSize];  // per table-set index
+  std::uint32_t cost[kLzSetSize];  // per table-set index
 };
 
 // Rough costs for a stream nothing is known about yet.

@@ -21,7 +21,7 @@ struct LengthItem {
 struct TablePlan {
   int keep;
   int itemCount;
-  LengthItem items[kTableSetSize];
+  LengthItem items[kLzSetSize];
   std::uint8_t codeLengths[kLengthCodeSymbols];
   std::uint32_t bits;
 };
@@ -33,11 +33,11 @@ int ExtraBitsOf(int symbol) {
 // Cheapest split of the lengths into items under the given code-length costs.
 void ChooseItems(const std::uint8_t* lengths, const std::uint8_t* previous, int keep,
                  const std::uint32_t* symbolCost, TablePlan* plan) {
-  std::uint32_t cost[kTableSetSize + 1];
-  LengthItem choice[kTableSetSize];
-  int step[kTableSetSize];
-  cost[kTableSetSize] = 0;
-  for (int i = kTableSetSize - 1; i >= 0; --i) {
+  std::uint32_t cost[kLzSetSize + 1];
+  LengthItem choice[kLzSetSize];
+  int step[kLzSetSize];
+  cost[kLzSetSize] = 0;
+  for (int i = kLzSetSize - 1; i >= 0; --i) {
     const int delta = (lengths[i] - (keep ? previous[i] : 0)) & 15;
     cost[i] = symbolCost[delta] + cost[i + 1];
     choice[i] = {static_cast<std::uint8_t>(delta), 0};
@@ -52,16 +52,16 @@ void ChooseItems(const std::uint8_t* lengths, const std::uint8_t* previous, int 
       }
     };
     if (i > 0) {
-      for (int run = 1; run <= 6 && i + run <= kTableSetSize && lengths[i + run - 1] == lengths[i - 1]; ++run)
+      for (int run = 1; run <= 6 && i + run <= kLzSetSize && lengths[i + run - 1] == lengths[i - 1]; ++run)
         if (run >= 3) consider(kRepeatPrevious, run, run - 3);
     }
-    for (int run = 1; run <= 138 && i + run <= kTableSetSize && lengths[i + run - 1] == 0; ++run) {
+    for (int run = 1; run <= 138 && i + run <= kLzSetSize && lengths[i + run - 1] == 0; ++run) {
       if (run >= 3 && run <= 10) consider(kShortZeros, run, run - 3);
       if (run >= 11) consider(kLongZeros, run, run - 11);
     }
   }
   plan->itemCount = 0;
-  for (int i = 0; i < kTableSetSize; i += step[i]) plan->items[plan->itemCount++] = choice[i];
+  for (int i = 0; i < kLzSetSize; i += step[i]) plan->items[plan->itemCount++] = choice[i];
 }
 
 void PlanTableSet(const std::uint8_t* lengths, const std::uint8_t* previous, int keep, TablePlan* plan) {
@@ -117,5 +117,5 @@ void WriteTableSet(BitWriter* writer, const std::uint8_t* lengths, std::uint8_t*
     const int extra = ExtraBitsOf(item.symbol);
     if (extra > 0) PutBits(writer, item.extra, extra);
   }
-  std::memcpy(previous, lengths, kTableSetSize);
+  std::memcpy(previous, lengths, kLzSetSize);
 }

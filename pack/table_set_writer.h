@@ -5,7 +5,7 @@
 
 #include "pack/bit_writer.h"
 
-// Writes `lengths` (kTableSetSize of them) and makes them the new `previous`.
+// Writes `lengths` (kLzSetSize of them) and makes them the new `previous`.
 // The keep flag is set when coding differences from `previous` is shorter.
 void WriteTableSet(BitWriter* writer, const std::uint8_t* lengths, std::uint8_t* previous);
 // Bits WriteTableSet would write, for deciding whether a new set pays.

@@ -41,8 +41,8 @@ int AddFile(const fs::path& path, const std::string& relative, std::vector<Paylo
   PayloadFile file;
   if (ArchiveNameOf(relative, &file.archiveName) != 0) {
     PrintProblem(Utf8Of(path).c_str(),
-                 "the name has a character outside Latin-1 or is longer than %zu bytes",
-                 kMaxNameBytes);
+                 "the name has a character outside Latin-1 or is longer than %d bytes",
+                 static_cast<int>(kMaxNameBytes));
     return 1;
   }
   std::error_code error;
@@ -66,7 +66,10 @@ int ListFolder(const fs::path& root, std::vector<PayloadFile>* files) {
   for (; !error && it != end; it.increment(error)) {
     const fs::path& path = it->path();
     const fs::file_status status = fs::status(path, error);
-    if (error) break;
+    if (error) {
+      PrintProblem(Utf8Of(path).c_str(), "cannot read: %s", error.message().c_str());
+      return 1;
+    }
     if (fs::is_directory(status)) continue;
     if (!fs::is_regular_file(status)) {
       PrintProblem(Utf8Of(path).c_str(), "not a regular file");

@@ -1,0 +1,221 @@
+// The compressor's coding layer against the decoder's reading of it: bit
+// order, length-limited Huffman codes, canonical numbering, table sets with
+// runs and the keep flag, copy classes, and the match finder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+#include "archive/extraction_context.h"
+#include "common/memory.h"
+#include "pack/bit_writer.h"
+#include "pack/copy_classes.h"
+#include "pack/huffman_code.h"
+#include "pack/match_finder.h"
+#include "pack/table_set_writer.h"
+#include "unpack/huffman.h"
+#include "unpack/table_reader.h"
+
+namespace {
+
+// A zeroed context whose input buffer holds `bytes`, read from the start.
+struct ContextWithInput {
+  ExtractionContext* context;
+  explicit ContextWithInput(const std::vector<std::uint8_t>& bytes) {
+    context = static_cast<ExtractionContext*>(AllocateZeroed(sizeof(ExtractionContext)));
+    std::memcpy(context->inputBuffer, bytes.data(), bytes.size());
+    context->inputTop = static_cast<std::int32_t>(bytes.size());
+  }
+  ~ContextWithInput() { ReleaseBlock(context); }
+};
+
+double KraftSum(const std::vector<std::uint8_t>& lengths) {
+  double sum = 0;
+  for (std::uint8_t l : lengths)
+    if (l != 0) sum += std::ldexp(1.0, -l);
+  return sum;
+}
+
+TEST(PackBitWriter, WritesMostSignificantBitFirst) {
+  BitWriter writer{};
+  PutBits(&writer, 1, 1);        // 1
+  PutBits(&writer, 0x6, 4);      // 0110
+  PutBits(&writer, 0x1FF, 9);    // 111111111
+  PutBits(&writer, 0xABCDE, 20); // 1010 1011 1100 1101 1110
+  AlignToByte(&writer);          // six zero bits complete the last byte
+  EXPECT_EQ(writer.bytes, (std::vector<std::uint8_t>{0xB7, 0xFE, 0xAF, 0x37, 0x80}));
+  EXPECT_EQ(BitsWritten(&writer), 40u);
+}
+
+TEST(PackHuffman, LengthsAreOptimalAndLimited) {
+  struct Case {
+    std::vector<std::uint32_t> frequencies;
+    std::vector<std::uint8_t> lengths;
+  } cases[] = {
+      {{0, 0, 0}, {0, 0, 0}},
+      {{0, 9, 0}, {0, 1, 0}},
+      {{3, 3}, {1, 1}},
+      {{1, 1, 2, 4}, {3, 3, 2, 1}},
+      {{10, 0, 1, 1, 1, 1}, {1, 0, 3, 3, 3, 3}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> lengths(c.frequencies.size());
+    BuildCodeLengths(c.frequencies.data(), static_cast<int>(c.frequencies.size()), kMaxCodeLength,
+                     lengths.data());
+    EXPECT_EQ(lengths, c.lengths);
+  }
+  // Fibonacci frequencies would need a 29-bit code without the limit.
+  std::vector<std::uint32_t> fibonacci = {1, 1};
+  while (fibonacci.size() < 30) fibonacci.push_back(fibonacci[fibonacci.size() - 1] + fibonacci[fibonacci.size() - 2]);
+  std::vector<std::uint8_t> lengths(fibonacci.size());
+  BuildCodeLengths(fibonacci.data(), 30, kMaxCodeLength, lengths.data());
+  EXPECT_EQ(*std::max_element(lengths.begin(), lengths.end()), kMaxCodeLength);
+  EXPECT_DOUBLE_EQ(KraftSum(lengths), 1.0);
+  for (int s = 1; s < 30; ++s) EXPECT_LE(lengths[s], lengths[s - 1]) << s;  // rarer never shorter
+}
+
+TEST(PackHuffman, CanonicalCodesDecodeWithTheDecodersTables) {
+  const std::vector<std::vector<std::uint8_t>> sets = {
+      {1, 1},
+      {2, 2, 2, 3, 3},
+      {0, 3, 0, 2, 3, 2, 2, 0},
+      {15, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
+  };
+  for (const std::vector<std::uint8_t>& lengths : sets) {
+    const int n = static_cast<int>(lengths.size());
+    std::vector<std::uint16_t> codes(lengths.size());
+    AssignCanonicalCodes(lengths.data(), n, codes.data());
+    BitWriter writer{};
+    std::vector<std::uint32_t> sent;
+    for (int round = 0; round < 3; ++round)
+      for (int s = n - 1; s >= 0; --s)
+        if (lengths[s] != 0) {
+          PutBits(&writer, codes[s], lengths[s]);
+          sent.push_back(static_cast<std::uint32_t>(s));
+        }
+    AlignToByte(&writer);
+    writer.bytes.resize(writer.bytes.size() + 4, 0);
+    ContextWithInput input(writer.bytes);
+    DistanceTable table;
+    BuildDecodeTable(lengths.data(), &table, static_cast<std::uint32_t>(n));
+    for (std::uint32_t expected : sent) EXPECT_EQ(DecodeSymbol(input.context, table), expected);
+  }
+}
+
+// A table set as the compressor writes it must be read back as the same
+// lengths, whether it codes differences from the previous set or not.
+TEST(PackTableSet, ReadsBackAsWritten) {
+  std::uint8_t typical[kLzSetSize] = {};
+  for (int i = 0; i < 256; ++i) typical[i] = static_cast<std::uint8_t>(7 + (i * 7) % 6);
+  for (int i = 256; i < 298; i += 3) typical[i] = 9;
+  for (int i = 298; i < 330; ++i) typical[i] = 5;
+  std::uint8_t runs[kLzSetSize] = {};
+  for (int i = 40; i < 100; ++i) runs[i] = 8;  // a long run of one nonzero length
+  runs[269] = 15;
+  runs[369] = 1;
+  runs[346] = 1;  // zeros from 370 to the end, cut by the set's end
+  std::uint8_t nudged[kLzSetSize];
+  std::memcpy(nudged, typical, sizeof nudged);
+  nudged[65] = 4;
+  nudged[300] = 0;
+  struct Case {
+    const char* label;
+    const std::uint8_t* previous;
+    const std::uint8_t* lengths;
+  } cases[] = {
+      {"fresh", nullptr, typical},
+      {"runs", nullptr, runs},
+      {"small change keeps", typical, nudged},
+      {"unrelated", runs, typical},
+  };
+  for (const Case& c : cases) {
+    std::uint8_t previous[kLzSetSize] = {};
+    if (c.previous) std::memcpy(previous, c.previous, kLzSetSize);
+    std::uint8_t decoderPrevious[kLzSetSize];
+    std::memcpy(decoderPrevious, previous, kLzSetSize);
+    BitWriter writer{};
+    WriteTableSet(&writer, c.lengths, previous);
+    const std::uint64_t bits = BitsWritten(&writer);
+    EXPECT_EQ(bits, TableSetBits(c.lengths, decoderPrevious)) << c.label;
+    AlignToByte(&writer);
+    writer.bytes.resize(writer.bytes.size() + 8, 0);
+    ContextWithInput input(writer.bytes);
+    std::memcpy(input.context->previousLengths, decoderPrevious, kLzSetSize);
+    ReadTables(input.context);
+    EXPECT_EQ(std::memcmp(input.context->previousLengths, c.lengths, kLzSetSize), 0) << c.label;
+    EXPECT_EQ(input.context->inputPos * 8 + input.context->inputBit, bits) << c.label;
+    EXPECT_EQ(std::memcmp(previous, c.lengths, kLzSetSize), 0) << c.label;
+    if (c.previous == typical) {
+      const std::uint8_t none[kLzSetSize] = {};
+      EXPECT_LT(bits, TableSetBits(c.lengths, none)) << "differences should be cheaper";
+    }
+  }
+}
+
+TEST(PackCopyClasses, SplitAsTheDecoderJoins) {
+  for (std::uint32_t value = 0; value <= kMaxLengthValue; ++value) {
+    const ClassCode l = SplitLengthValue(value);
+    EXPECT_EQ(kLengthBase[l.classIndex] + l.extra, value);
+    EXPECT_EQ(kLengthBits[l.classIndex], l.extraBitCount);
+    EXPECT_LT(l.extra, 1u << l.extraBitCount);
+  }
+  std::vector<std::uint32_t> distances = {1, 2, 5, 8, 257, 0x2000, 0x2001, 0x3FFFF, 0x40000, 0x40001, kMaxCopyDistance};
+  for (int d = 0; d < kDistanceClasses; ++d) {
+    distances.push_back(kDistanceBase[d] + 1);
+    distances.push_back(kDistanceBase[d] + (1u << kDistanceBits[d]));
+  }
+  for (std::uint32_t distance : distances) {
+    const ClassCode c = SplitDistance(distance);
+    EXPECT_EQ(kDistanceBase[c.classIndex] + 1 + c.extra, distance);
+    EXPECT_EQ(kDistanceBits[c.classIndex], c.extraBitCount) << distance;
+    EXPECT_LT(c.extra, 1u << c.extraBitCount) << distance;
+  }
+  for (std::uint32_t distance = 1; distance <= kMaxShortDistance; ++distance) {
+    const ClassCode c = SplitShortDistance(distance);
+    EXPECT_EQ(kShortDistanceBase[c.classIndex] + 1u + c.extra, distance);
+    EXPECT_LT(c.extra, 1u << c.extraBitCount);
+  }
+}
+
+TEST(PackMatchFinder, FindsTheNearestCopyOfEachLength) {
+  std::vector<std::uint8_t> data;
+  std::uint32_t state = 1;
+  for (int i = 0; i < 6000; ++i) {
+    state = state * 1103515245u + 12345u;
+    data.push_back(static_cast<std::uint8_t>("abcab"[(state >> 16) % 5]));
+  }
+  MatchFinder finder;
+  InitMatchFinder(&finder, 1 << 20, 1000);
+  finder.data = data;
+  const std::uint32_t n = static_cast<std::uint32_t>(data.size());
+  MatchCandidate found[kMaxCandidates];
+  for (std::uint32_t pos = 0; pos < n; ++pos) {
+    const std::uint32_t room = std::min<std::uint32_t>(n - pos, kMaxCopyLength);
+    std::uint32_t pair = 0;
+    const int count = FindMatches(&finder, pos, room, found, &pair);
+    // Brute force: the nearest distance reaching each length.
+    std::uint32_t best = 2, expectedPair = 0;
+    std::vector<MatchCandidate> expected;
+    for (std::uint32_t distance = 1; distance <= pos; ++distance) {
+      std::uint32_t length = 0;
+      while (length < room && data[pos + length] == data[pos - distance + length]) ++length;
+      if (length >= 2 && expectedPair == 0 && distance <= kMaxShortDistance) expectedPair = distance;
+      if (length > best) {
+        best = length;
+        expected.push_back({length, distance});
+      }
+    }
+    ASSERT_EQ(count, static_cast<int>(expected.size())) << pos;
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(found[i].length, expected[i].length) << pos;
+      EXPECT_EQ(found[i].distance, expected[i].distance) << pos;
+    }
+    if (room >= 2) {
+      EXPECT_EQ(pair, expectedPair) << pos;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Archives from the archive writer must come back bit-exactly through the
+// extraction walk and the decoder: every input shape that stresses a different
+// part of the compressor, solid and not, plain and enciphered.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pack_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TempPath(const std::string& leaf) {
+  return (fs::temp_directory_path() / ("pack_round_trip_" + leaf)).string();
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+Bytes Fixture(const char* relative) {
+  return ReadFileBytes(std::string(SETUP_FIXTURES_DIR) + "/original/" + relative);
+}
+
+void ExpectRoundTrip(const std::string& label, const std::vector<TestEntry>& entries, int level,
+                     int encrypt, int solid) {
+  const std::string path = TempPath(label + ".rar");
+  ASSERT_EQ(WriteTestArchive(path, entries, level, encrypt, solid), kArchiveOk) << label;
+  CheckTally tally;
+  EXPECT_EQ(CheckTestArchive(path, &tally), 0) << label;
+  EXPECT_EQ(tally.verified, static_cast<int>(entries.size())) << label;
+  EXPECT_EQ(tally.failed, 0) << label;
+  fs::remove(path);
+}
+
+TEST(PackRoundTrip, SingleFilesOfEveryShape) {
+  const Bytes random = RandomBytes(600 << 10, 7);
+  struct Case {
+    const char* label;
+    Bytes data;
+    int level;
+  } cases[] = {
+      {"empty", {}, 5},
+      {"one_byte", {0x41}, 5},
+      {"long_run", Bytes(300000, 'a'), 5},
+      {"text", TextLike(200000, 1), 5},
+      {"executable", Fixture("exe/test.exe"), 5},
+      {"random", RandomBytes(65536, 3), 5},
+      {"exactly_window", TextLike(1 << 20, 2), 1},
+      {"window_plus_one", TextLike((1 << 20) + 1, 4), 1},
+      // Repeats from just under the window's reach, in a stream that wraps it.
+      {"window_wrap", Concat({random, TextLike(400 << 10, 5), random, TextLike(500 << 10, 6)}), 1},
+  };
+  for (const Case& c : cases) ExpectRoundTrip(c.label, {{"FILE.BIN", c.data}}, c.level, 0, 1);
+}
+
+std::vector<TestEntry> ManySmallFiles() {
+  std::vector<TestEntry> entries;
+  for (int i = 0; i < 150; ++i)
+    entries.push_back({"DOCS\\PART" + std::to_string(i) + ".TXT",
+                       TextLike(static_cast<std::size_t>(i * 37 % 1500), static_cast<std::uint32_t>(i % 5))});
+  return entries;
+}
+
+// Stored entries sit between packed ones: the decoder never sees them, so the
+// next packed entry continues from the last packed one and no copy may reach
+// into a stored entry's bytes (the third entry repeats the first).
+std::vector<TestEntry> MixedFiles() {
+  const Bytes noise = RandomBytes(20000, 9);
+  const Bytes text = TextLike(30000, 8);
+  return {{"NOISE.BIN", noise},       {"EMPTY.TXT", {}},      {"TEXT.TXT", text},
+          {"BOTH.BIN", Concat({noise, text})}, {"ONE.TXT", {'x'}}, {"SETUP.EXE", Fixture("exe/test.exe")}};
+}
+
+TEST(PackRoundTrip, SolidArchivesOfManyEntries) {
+  ExpectRoundTrip("many_small", ManySmallFiles(), 5, 0, 1);
+  ExpectRoundTrip("mixed", MixedFiles(), 5, 0, 1);
+  ExpectRoundTrip("mixed_not_solid", MixedFiles(), 3, 0, 0);
+}
+
+TEST(PackRoundTrip, EncipheredArchives) {
+  ExpectRoundTrip("many_small_enciphered", ManySmallFiles(), 5, 1, 1);
+  ExpectRoundTrip("mixed_enciphered", MixedFiles(), 4, 1, 1);
+}
+
+TEST(PackRoundTrip, IncompressibleAndEmptyFilesAreStored) {
+  const std::string path = TempPath("stored.rar");
+  std::vector<int> stored;
+  ASSERT_EQ(WriteTestArchive(path, MixedFiles(), 5, 0, 1, &stored), kArchiveOk);
+  EXPECT_EQ(stored, (std::vector<int>{1, 1, 0, 0, 1, 0}));
+  fs::remove(path);
+}
+
+TEST(PackRoundTrip, EncipheredArchiveFailsWithoutThePassword) {
+  const std::string path = TempPath("wrong_password.rar");
+  ASSERT_EQ(WriteTestArchive(path, {{"TEXT.TXT", TextLike(5000, 1)}}, 5, 1, 1), kArchiveOk);
+  CheckTally tally;
+  EXPECT_NE(CheckTestArchive(path, &tally, "not the password"), 0);
+  EXPECT_EQ(tally.failed, 1);
+  fs::remove(path);
+}
+
+TEST(PackRoundTrip, FixturePlaintextsComeBackBitExactly) {
+  const char* const names[] = {"etalon.bin", "exe/test.exe", "jpg/test.jpg", "тест.txt"};
+  std::vector<TestEntry> entries;
+  for (int i = 0; i < 4; ++i) entries.push_back({"F" + std::to_string(i) + ".BIN", Fixture(names[i])});
+  const std::string path = TempPath("fixtures.rar");
+  ASSERT_EQ(WriteTestArchive(path, entries, 5, 0, 1), kArchiveOk);
+  const fs::path folder = TempPath("fixtures_out");
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  char target[kPathSize];
+  std::snprintf(target, sizeof target, "%s", folder.string().c_str());
+  const WalkOptions options = {0, nullptr, nullptr};
+  ASSERT_EQ(RunExtraction(nullptr, path.c_str(), target, "", &options), 0);
+  for (const TestEntry& entry : entries) {
+    ASSERT_FALSE(entry.data.empty());
+    EXPECT_EQ(ReadFileBytes((folder / entry.name).string()), entry.data) << entry.name;
+  }
+  fs::remove_all(folder);
+  fs::remove(path);
+}
+
+}  // namespace
