@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "pack_support.h"
+#include "support_pack.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes Fixture(const char* relative) {
-  return ReadFileBytes(std::string(SETUP_FIXTURES_DIR) + "/original/" + relative);
+  return FileBytes(std::string(SETUP_FIXTURES_DIR) + "/original/" + relative);
 }
 
 void ExpectRoundTrip(const std::string& label, const std::vector<TestEntry>& entries, int level,
@@ -118,7 +118,7 @@ TEST(PackRoundTrip, FixturePlaintextsComeBackBitExactly) {
   ASSERT_EQ(RunExtraction(nullptr, path.c_str(), target, "", &options), 0);
   for (const TestEntry& entry : entries) {
     ASSERT_FALSE(entry.data.empty());
-    EXPECT_EQ(ReadFileBytes((folder / entry.name).string()), entry.data) << entry.name;
+    EXPECT_EQ(FileBytes((folder / entry.name).string()), entry.data) << entry.name;
   }
   fs::remove_all(folder);
   fs::remove(path);

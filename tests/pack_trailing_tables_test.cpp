@@ -8,7 +8,7 @@
 
 #include "pack/bit_writer.h"
 #include "pack/stream_packer.h"
-#include "pack_support.h"
+#include "support_pack.h"
 
 namespace {
 

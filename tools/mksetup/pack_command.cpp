@@ -180,12 +180,8 @@ int RunPack(int argc, char** argv) {
                            {"--order", &request.order}, {"-o", &output},
                            {"--output", &outputLong},   {"--encrypt", nullptr, &request.encrypt}};
   Arguments arguments;
-  if (ParseArguments(argc, argv, options, 6, &arguments) != 0) return kExitUsage;
-  if (arguments.help) {
-    std::fputs(kPackUsage, stdout);
-    return 0;
-  }
-  if (arguments.operandCount != 1) return UsageError(kPackUsage, "pack needs exactly one DIR");
+  const int parsed = ParseCommandLine(argc, argv, kPackUsage, options, 6, 1, &arguments);
+  if (parsed != kParsedGoOn) return parsed;
   if (level != nullptr) {
     char* end = nullptr;
     const long value = std::strtol(level, &end, 10);

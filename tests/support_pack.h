@@ -13,6 +13,7 @@
 #include "common/memory.h"
 #include "common/product.h"
 #include "pack/archive_writer.h"
+#include "support_files.h"
 #include "unpack/unpack.h"
 
 using Bytes = std::vector<std::uint8_t>;
@@ -124,12 +125,7 @@ inline Bytes RandomBytes(std::size_t size, std::uint32_t seed) {
   return out;
 }
 
-inline Bytes ReadFileBytes(const std::string& path) {
-  Bytes bytes;
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) return bytes;
-  int c;
-  while ((c = std::fgetc(in)) != EOF) bytes.push_back(static_cast<std::uint8_t>(c));
-  std::fclose(in);
-  return bytes;
+inline Bytes FileBytes(const std::string& path) {
+  const std::string bytes = ReadFileBytes(path);
+  return Bytes(bytes.begin(), bytes.end());
 }
