@@ -100,8 +100,9 @@ else
   probe message 120 >"$message_file" &
   watcher=$!
   sleep 1
-  started=$(now)
+  # The click is posted just before the helper ends: time from its end.
   probe click "$SETUP_TITLE" 1 >/dev/null
+  started=$(now)
   wait "$watcher" || true
   finished=$(now)
   message=$(cat "$message_file")
@@ -130,9 +131,11 @@ echo
 echo "== Installed into $folder"
 echo "   on this machine: $unix_folder"
 # In packing order, then whatever else the setup wrote (the settings file).
-{ cat "$demo/order.txt"; ls "$unix_folder" | grep -vxF -f "$demo/order.txt"; } |
+{ cat "$demo/order.txt"; ls "$unix_folder" | grep -vxF -f "$demo/order.txt" || true; } |
   while IFS= read -r name; do
-    [ -f "$unix_folder/$name" ] && printf '   %-14s %7s bytes\n' "$name" "$(stat -c %s "$unix_folder/$name")"
+    if [ -f "$unix_folder/$name" ]; then
+      printf '   %-14s %7s bytes\n' "$name" "$(stat -c %s "$unix_folder/$name")"
+    fi
   done
 echo "   $(find "$unix_folder" -type f | wc -l) files, $(du -sb "$unix_folder" | cut -f1) bytes"
 
@@ -175,5 +178,6 @@ for shot in dialog completed product; do
   [ -f "$demo/$shot.png" ] && echo "   $demo/$shot.png"
 done
 echo
-echo "The Wine prefix stays in $WINEPREFIX; start the product again with"
+echo "The Wine prefix stays in $WINEPREFIX. Start the product, or remove it again:"
 echo "   WINEPREFIX='$WINEPREFIX' wine '$folder\\TVXLT.EXE'"
+echo "   WINEPREFIX='$WINEPREFIX' wine '$folder\\UnInst.exe'"
