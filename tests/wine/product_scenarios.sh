@@ -17,6 +17,7 @@ readonly PENDING_KEY='HKLM\System\CurrentControlSet\Control\Session Manager'
 readonly EN_UNINSTALL_TITLE="Uninstall Quen Tarvex Lite"
 readonly DE_UNINSTALL_TITLE="Quen Tarvex Lite deinstallieren"
 readonly IDYES=6
+readonly IDNO=7
 
 # The payload written for each language choice, named here rather than derived
 # from the setup's own rule, so that a wrong rule cannot agree with itself.
@@ -125,6 +126,18 @@ scenario_german_only_then_uninstall() {
   check "only German: the neutral files, TVXLT_DE.HLP and the settings file" \
     "$(sorted_words "$NEUTRAL_FILES TVXLT_DE.HLP TVXLT.INI")" "$(folder_listing "$unix_folder")"
   check "the setup created the settings file" "0x1" "$(reg_value "$UNINSTALL_KEY" SettingsCreated)"
+
+  # "No" leaves everything as it is.
+  local before
+  before=$(folder_listing "$unix_folder")
+  timeout 60 wine "$unix_folder/UnInst.exe" >/dev/null 2>&1 &
+  local declined=$!
+  probe message 30 >/dev/null
+  probe click "$DE_UNINSTALL_TITLE" "$IDNO" >/dev/null
+  local code=0
+  wait "$declined" || code=$?
+  check "declined: uninstaller ends with 2" 2 "$code"
+  check "declined: nothing removed" "$before" "$(folder_listing "$unix_folder")"
 
   uninstall_from "$unix_folder" "$DE_UNINSTALL_TITLE" uninstall-de
   check "German report" "$DE_UNINSTALL_TITLE|Quen Tarvex Lite wurde entfernt." "$UNINSTALL_REPORT"
