@@ -17,6 +17,15 @@
 #                           in a virtual display, then exits: 1 when a check
 #                           failed, 0 otherwise.
 #
+# Driving the setup dialog and checking what it did:
+#   start_setup_dialog EXE  runs a setup and waits for its dialog.
+#   field DUMP ID COLUMN    one column of a control in `probe dump` output.
+#   check_captions, check_boxes, wait_for_field, press_in, take_message,
+#   finish_setup, link_fields  (each described where it is defined).
+#   wanted_entries LANGS, check_installed_files FOLDER LANGS  compare with the
+#                           payload named by the variables `payload` (folder)
+#                           and `order` (its order file).
+#
 # Every call into Wine or the display is bounded by a timeout.
 
 readonly SETUP_TITLE="  Setup Quen Tarvex Lite"
@@ -253,4 +262,139 @@ wine_run_scenarios() {
   fi
   echo "$label: all passed"
   exit 0
+}
+
+# --- what the setup shows and writes ------------------------------------------
+
+UNINSTALL_KEY='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quen Tarvex Lite'
+REMEMBER_KEY='HKCU\Software\QuenTarvexLite'
+ENGLISH_CAPTIONS="102=Install to:;2=Exit;104=Language;105=Put entry to Start Menu;106=Put icon to Desktop;203=Additional languages"
+GERMAN_CAPTIONS="102=Zielpfad:;2=Beenden;104=Sprache;105=Programmgruppe erstellen;106=Desktop-Icon erstellen;203=Weitere Sprachen"
+SUCCESS_MESSAGE="  Setup |Quen Tarvex Lite has been successfully installed."
+
+start_setup_dialog() {  # start_setup_dialog EXE: runs it and waits for its dialog
+  setup_start "$1"
+  if ! probe wait "$SETUP_TITLE" 30 >/dev/null; then
+    fail "the setup dialog did not appear"
+    return 1
+  fi
+}
+
+dialog_x_window() {
+  timeout 10 xdotool search --onlyvisible --name "^$SETUP_TITLE\$" 2>/dev/null | head -n 1
+}
+
+field() {  # field DUMP ID COLUMN: one column (3 visible, 4 checked, 5 text) of a control
+  control_line "$1" "$2" | cut -d'|' -f"$3"-
+}
+
+check_captions() {  # check_captions DUMP "id=text;..."
+  local pair
+  IFS=';' read -ra pairs <<<"$2"
+  for pair in "${pairs[@]}"; do
+    check "caption of ${pair%%=*}" "${pair#*=}" "$(field "$1" "${pair%%=*}" 5)"
+  done
+}
+
+check_boxes() {  # check_boxes DUMP "201 202 203" expected marks, e.g. "1 0 1"
+  local ids=($2) marks=($3) i
+  for i in "${!ids[@]}"; do
+    check "check box ${ids[$i]}" "${marks[$i]}" "$(field "$1" "${ids[$i]}" 4 | cut -d'|' -f1)"
+  done
+}
+
+# Waits until a column of a control reads VALUE (clicks are posted, so their
+# effect comes a moment later).
+wait_for_field() {  # wait_for_field ID VALUE COLUMN
+  local tries
+  for tries in $(seq 1 25); do
+    [ "$(field "$(probe dump "$SETUP_TITLE")" "$1" "$3" | cut -d'|' -f1)" = "$2" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Presses a key in the dialog (or the window named by a title regex).
+press_in() {  # press_in TITLE_REGEX KEY
+  local window
+  window=$(timeout 10 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+  if [ -z "$window" ]; then
+    fail "no window to press $2 in"
+    return 1
+  fi
+  press_keys "$window" "$2"
+}
+
+# Reads the next message box and closes it with Enter.
+take_message() {
+  local message
+  message=$(probe message 60) || { echo ""; return 1; }
+  local caption=${message%%|*}
+  press_in "^$(sed 's/[][\.*^$]/\\&/g' <<<"$caption")\$" Return >/dev/null ||
+    probe answer-message 5 >/dev/null
+  echo "$message"
+}
+
+finish_setup() {  # finish_setup EXPECTED_CODE
+  setup_wait_exit
+  check "setup exit code" "$1" "$SETUP_EXIT"
+}
+
+# --- expectations on disk -----------------------------------------------------
+
+# Entries of the order file that a language choice writes: "DE US ??" names
+# the chosen rows.
+wanted_entries() {
+  local chosen=" $1 " entry language
+  while IFS= read -r entry; do
+    [ -n "$entry" ] || continue
+    language=$(language_of "$entry")
+    if [ -z "$language" ]; then
+      echo "$entry"
+    elif [ "$language" = DE ] || [ "$language" = US ]; then
+      [[ $chosen == *" $language "* ]] && echo "$entry"
+    elif [[ $chosen == *" ?? "* ]]; then
+      echo "$entry"
+    fi
+  done <"$order"
+}
+
+# Every wanted entry bit-exact with its payload file and with the archive's
+# time (kept to two seconds); every other language file absent.
+check_installed_files() {  # check_installed_files UNIX_FOLDER "DE US ??"
+  local folder=$1 entry bad=0 stale=0
+  local wanted
+  wanted=$(wanted_entries "$2")
+  while IFS= read -r entry; do
+    [ -n "$entry" ] || continue
+    local source="$payload/$entry" target
+    target=$(installed_path "$folder" "$entry")
+    if grep -qxF "$entry" <<<"$wanted"; then
+      if ! cmp -s "$source" "$target"; then
+        echo "    differs or missing: $entry"
+        bad=$((bad + 1))
+      else
+        local expected_time=$(( $(stat -c %Y "$source") / 2 * 2 ))
+        if [ "$(stat -c %Y "$target")" != "$expected_time" ]; then
+          echo "    wrong time: $entry"
+          stale=$((stale + 1))
+        fi
+      fi
+    elif [ -e "$target" ]; then
+      echo "    should not be there: $entry"
+      bad=$((bad + 1))
+    fi
+  done <"$order"
+  check "files of languages '$2' bit-exact, others absent" 0 "$bad"
+  check "last-write times from the archive" 0 "$stale"
+}
+
+# target|working folder|description of the product's link in the prefix
+# whose path matches PATTERN (a find -path pattern).
+link_fields() {  # link_fields PATTERN
+  local link
+  link=$(find "$WINEPREFIX/drive_c" -path "$1" -name 'Quen Tarvex Lite.lnk' 2>/dev/null | head -n 1)
+  [ -n "$link" ] || return 1
+  local windows="C:${link#"$WINEPREFIX/drive_c"}"
+  probe link "${windows//\//\\}"
 }
