@@ -69,6 +69,27 @@ grep -q "renamed.rar: FILE3.TXT: header CRC mismatch" "$work/err" || fail "no li
 [ "$(stat -c %Y "$work/out/deeper/FILE1.TXT")" = "$(date -d '2010-11-03 00:27:28' +%s)" ] ||
   fail "FILE1.TXT does not carry its archived time"
 
+# --lang picks the language rows: a left-out language is not written and its
+# old copy goes; files of no language are always written.
+mkdir -p "$work/payload/SUB"
+for name in TVXLT_DE.HLP TVXLT_US.HLP TVXLT_FR.LNG TVXLT.EXE Features.htm SUB/NOTE.TXT; do
+  printf 'this is %s\n' "$name" >"$work/payload/$name"
+done
+"$mksetup" pack -o "$work/langs.rar" "$work/payload" >/dev/null || fail "pack failed"
+expect_files() {
+  local lang=$1 want=$2 got
+  rm -rf "$work/langs"
+  mkdir -p "$work/langs"
+  echo old >"$work/langs/TVXLT_US.HLP"
+  echo old >"$work/langs/TVXLT_FR.LNG"
+  "$mksetup" extract --lang "$lang" "$work/langs.rar" "$work/langs" >/dev/null || fail "extract --lang $lang failed"
+  got=$(cd "$work/langs" && find . -type f | sort | tr '\n' ' ')
+  [ "$got" = "$want" ] || fail "extract --lang $lang wrote '$got', not '$want'"
+}
+expect_files de,other './Features.htm ./SUB/NOTE.TXT ./TVXLT.EXE ./TVXLT_DE.HLP ./TVXLT_FR.LNG '
+expect_files US './Features.htm ./SUB/NOTE.TXT ./TVXLT.EXE ./TVXLT_US.HLP '
+grep -q 'this is TVXLT_US.HLP' "$work/langs/TVXLT_US.HLP" || fail "TVXLT_US.HLP was not replaced"
+
 # The command line: help, usage errors, unreadable files.
 expect_exit() {
   local want=$1
