@@ -247,6 +247,8 @@ wine_run_scenarios() {
   local root=$1 label=$2 name started
   shift 2
   trap wine_cleanup EXIT
+  # An interrupted run still stops its display and Wine.
+  trap 'exit 130' INT TERM
   wine_init "$root"
   for name in "$@"; do
     echo "== scenario $name"

@@ -267,9 +267,28 @@ browse_and_press() {  # browse_and_press KEY
   probe gone "Browse for Folder" 10 || fail "the folder browser did not close"
 }
 
+# At 120 dots per inch the dialog grows with its font and the banner font
+# with the screen's resolution; the screenshot shows whether anything clips.
+scenario_high_dpi() {
+  use_payload demo
+  wine_new_prefix high-dpi
+  timeout 30 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f \
+    >/dev/null 2>&1
+  start_setup_dialog "$setup_exe" || return
+  local dump left right
+  dump=$(probe dump "$SETUP_TITLE")
+  IFS='|' read -r _ left _ right _ <<<"$(grep '^rect|' <<<"$dump")"
+  # 330 dialog units of an 8-point font: about 500 pixels at 96 dpi.
+  check "the dialog scales with the resolution" yes "$([ $((right - left)) -ge 600 ] && echo yes || echo "no: $((right - left)) px")"
+  check "banner" "Quen Tarvex Lite  V.3.20" "$(field "$dump" 101 5)"
+  screenshot "$(dialog_x_window)" "$shots/dialog-en-120dpi.png" || fail "screenshot at 120 dpi"
+  press_in "^$SETUP_TITLE\$" Escape
+  finish_setup 0
+}
+
 # --- run -----------------------------------------------------------------------
 
-all=(first_install german_only missing_drive subfolder damaged_payload running_product browse)
+all=(first_install german_only missing_drive subfolder damaged_payload running_product browse high_dpi)
 chosen=("$@")
 [ ${#chosen[@]} -gt 0 ] || chosen=("${all[@]}")
 
