@@ -332,8 +332,9 @@ take_message() {
   local message
   message=$(probe message 60) || { echo ""; return 1; }
   local caption=${message%%|*}
-  press_in "^$(sed 's/[][\.*^$]/\\&/g' <<<"$caption")\$" Return >/dev/null ||
-    probe answer-message 5 >/dev/null
+  press_in "^$(sed 's/[][\.*^$]/\\&/g' <<<"$caption")\$" Return >/dev/null
+  # Should the key have gone astray, the probe answers the box itself.
+  probe gone "$caption" 3 || probe answer-message 5 >/dev/null
   echo "$message"
 }
 
