@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Makes build/demo/setup.exe: builds the tools and the setup stub, stages the
 # demo product's files, and packs them behind the stub.
-# Exit codes: 0 made; 1 a step failed; 3 the packer is not there yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,10 +14,6 @@ bash scripts/stage-payload.sh
 
 stub=build/win32/bin/setup.exe
 mksetup=build/native/bin/mksetup
-if [ ! -x "$mksetup" ] || ! compgen -G 'tools/mksetup/*pack*.cpp' >/dev/null; then
-  echo "build-demo: mksetup has no pack command yet" >&2
-  exit 3
-fi
 "$mksetup" pack --stub "$stub" --order "$demo/order.txt" \
   -o "$demo/setup.exe" "$demo/payload"
 echo "build-demo: $demo/setup.exe ($(stat -c %s "$demo/setup.exe") bytes," \

@@ -293,8 +293,8 @@ chosen=("$@")
 [ ${#chosen[@]} -gt 0 ] || chosen=("${all[@]}")
 
 if [ ! -f "$demo/setup.exe" ]; then
-  echo "skipped: $demo/setup.exe was not made (see scripts/build-demo.sh)"
-  exit 0
+  echo "$demo/setup.exe is missing: run scripts/build-demo.sh first"
+  exit 1
 fi
 make_mini_setup || { echo "the test payload could not be packed"; exit 1; }
 
