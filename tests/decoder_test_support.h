@@ -1,0 +1,46 @@
+// Helpers for decoder tests: a zero-filled context, an MSB-first bit writer,
+// canonical codes for a list of code lengths, and a table-set writer.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "archive/extraction_context.h"
+
+struct ContextDeleter {
+  void operator()(ExtractionContext* context) const;
+};
+using ContextPtr = std::unique_ptr<ExtractionContext, ContextDeleter>;
+// Zero-filled, CRC table built, multimedia references set, window attached.
+ContextPtr MakeDecoderContext();
+
+class BitWriter {
+ public:
+  // Appends the low `count` bits of `value`, most significant first.
+  void Put(std::uint32_t value, int count);
+  std::vector<std::uint8_t> Bytes() const;  // padded with zero bits
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  int bitCount_ = 0;
+};
+
+struct Code {
+  std::uint32_t bits;
+  int length;
+};
+// The canonical code of each symbol: by length, then by symbol value.
+std::vector<Code> CanonicalCodes(const std::vector<std::uint8_t>& lengths);
+
+// Writes a code-length code that gives every code-length symbol 5 bits (so
+// code-length symbol c is written as the 5-bit number c), then the lengths as
+// plain values with runs of zeros folded into codes 17 and 18.
+void PutCodeLengths(BitWriter* writer, const std::vector<std::uint8_t>& lengths);
+// A table header for an LZ set with the keep flag clear, then PutCodeLengths.
+void PutLzTableSet(BitWriter* writer, const std::vector<std::uint8_t>& lengths374);
+
+// Runs UnpackEntry over `packed` with the given unpacked size and returns what
+// it wrote.
+std::vector<std::uint8_t> RunUnpack(ExtractionContext* context, const std::vector<std::uint8_t>& packed,
+                                    std::int32_t unpackedSize, int solid);

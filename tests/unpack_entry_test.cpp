@@ -1,0 +1,326 @@
+// The block decoder on streams built bit by bit: copies and their length
+// rules, the end of an entry, the window's wrap, table sets and their delta
+// coding, solid continuation, and streams that must end without output.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "decoder_test_support.h"
+#include "unpack/code_tables.h"
+#include "unpack/table_reader.h"
+
+namespace {
+
+// An LZ table set and the codes it gives each table's symbols.
+struct LzCode {
+  std::vector<std::uint8_t> lengths = std::vector<std::uint8_t>(kLzSetSize, 0);
+  std::vector<Code> main, distance, repeat;
+
+  void Finish() {
+    main = CanonicalCodes({lengths.begin(), lengths.begin() + kMainSymbols});
+    distance = CanonicalCodes({lengths.begin() + kMainSymbols, lengths.begin() + kMainSymbols + kDistanceSymbols});
+    repeat = CanonicalCodes({lengths.begin() + kMainSymbols + kDistanceSymbols, lengths.end()});
+  }
+};
+
+void Put(BitWriter* writer, const Code& code) {
+  ASSERT_NE(code.length, 0) << "symbol has no code";
+  writer->Put(code.bits, code.length);
+}
+
+// Literal 'A', 'B', copies 256 (repeat), 257 (old distance), 261 (short),
+// 277 (length class 7) and 297 (class 27), new tables 269; distance classes
+// 0 and 36; repeat class 0.
+LzCode SmallCode() {
+  LzCode code;
+  for (int s : {int{'A'}, int{'B'}, 256, 257, 261, 269, 277, 297}) code.lengths[s] = 3;
+  for (int d : {0, 36}) code.lengths[kMainSymbols + d] = 1;
+  code.lengths[kMainSymbols + kDistanceSymbols + 0] = 1;
+  code.Finish();
+  return code;
+}
+
+std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+TEST(UnpackEntry, CopiesFollowTheirLengthAndDistanceRules) {
+  const LzCode code = SmallCode();
+  struct Case {
+    const char* what;
+    void (*write)(BitWriter*, const LzCode&);
+    std::int32_t size;
+    std::string expected;
+  } cases[] = {
+      {"distance 1 repeats one byte",
+       [](BitWriter* w, const LzCode& c) {
+         Put(w, c.main['A']);
+         Put(w, c.main[277]);       // length class 7: 7 + 3
+         Put(w, c.distance[0]);     // distance 1
+       },
+       11, std::string(11, 'A')},
+      {"distance 2 repeats two bytes; 256 repeats the copy",
+       [](BitWriter* w, const LzCode& c) {
+         Put(w, c.main['A']);
+         Put(w, c.main['B']);
+         Put(w, c.main[261]);       // length 2, short distance class 0
+         w->Put(1, 2);              // distance 0 + 1 + 1
+         Put(w, c.main[256]);
+       },
+       6, "ABABAB"},
+      {"old distance 257 reuses the last distance, length class + 2",
+       [](BitWriter* w, const LzCode& c) {
+         Put(w, c.main['A']);
+         Put(w, c.main['B']);
+         Put(w, c.main[261]);
+         w->Put(1, 2);              // distance 2
+         Put(w, c.main[257]);
+         Put(w, c.repeat[0]);       // length 0 + 2
+       },
+       6, "ABABAB"},
+      {"the last copy passes the size and is written whole",
+       [](BitWriter* w, const LzCode& c) {
+         Put(w, c.main['B']);
+         Put(w, c.main[277]);
+         Put(w, c.distance[0]);
+       },
+       4, std::string(11, 'B')},
+      {"256 right after a reset copies nothing",
+       [](BitWriter* w, const LzCode& c) {
+         Put(w, c.main[256]);
+         Put(w, c.main['A']);
+       },
+       1, "A"},
+      {"257 right after a reset copies zeros onto themselves",
+       [](BitWriter* w, const LzCode& c) {
+         Put(w, c.main[257]);
+         Put(w, c.repeat[0]);
+         Put(w, c.main['A']);
+       },
+       3, std::string("\0\0A", 3)},
+      {"distance class 36 reads 16 extra bits and lengthens the copy by two",
+       [](BitWriter* w, const LzCode& c) {
+         Put(w, c.main['A']);
+         Put(w, c.main[277]);
+         Put(w, c.distance[36]);
+         w->Put(0xFFFF, 16);        // 262144 + 1 + 65535: beyond what was written
+       },
+       13, std::string("A") + std::string(12, '\0')},
+      {"an entry of size 0 still reads its table set and writes nothing",
+       [](BitWriter*, const LzCode&) {}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    BitWriter writer;
+    PutLzTableSet(&writer, code.lengths);
+    c.write(&writer, code);
+    auto context = MakeDecoderContext();
+    EXPECT_EQ(Text(RunUnpack(context.get(), writer.Bytes(), c.size, 0)), c.expected) << c.what;
+  }
+}
+
+TEST(UnpackEntry, OutputWrapsAroundTheWindowEnd) {
+  LzCode code;
+  code.lengths['A'] = 2;
+  code.lengths[297] = 2;
+  code.lengths[256] = 1;
+  code.lengths[kMainSymbols + 0] = 1;
+  code.Finish();
+  BitWriter writer;
+  PutLzTableSet(&writer, code.lengths);
+  Put(&writer, code.main['A']);
+  Put(&writer, code.main[297]);
+  writer.Put(31, 5);  // length 224 + 31 + 3 = 258
+  Put(&writer, code.distance[0]);
+  constexpr int kRepeats = 4200;
+  for (int i = 0; i < kRepeats; ++i) Put(&writer, code.main[256]);
+  const std::int32_t size = 1 + 258 * (kRepeats + 1);
+  ASSERT_GT(size, static_cast<std::int32_t>(kWindowSize));
+
+  auto context = MakeDecoderContext();
+  const std::vector<std::uint8_t> out = RunUnpack(context.get(), writer.Bytes(), size, 0);
+  ASSERT_EQ(out.size(), static_cast<std::size_t>(size));
+  EXPECT_EQ(out, std::vector<std::uint8_t>(size, 'A'));
+  EXPECT_EQ(context->unpackPos, size & kWindowMask);
+  EXPECT_EQ(context->flushedPos, context->unpackPos);
+}
+
+// The first entry ends with a table set that only the next, solid entry uses.
+// Its data ends a few bytes into the last refill, so the trailing set lies in
+// the 32 bytes the refill kept.
+TEST(UnpackEntry, SolidEntryStartsWithTheTrailingTablesOfTheOneBefore) {
+  LzCode first;
+  first.lengths['A'] = 1;
+  first.lengths[269] = 1;
+  first.Finish();
+  LzCode second;
+  second.lengths['B'] = 1;
+  second.Finish();
+
+  BitWriter writer;
+  PutLzTableSet(&writer, first.lengths);
+  BitWriter setBits;
+  PutLzTableSet(&setBits, first.lengths);
+  const std::size_t setLength = setBits.Bytes().size() * 8;  // rounded up; close enough
+  // The last literal starts in byte 8164, past the main loop's refill threshold.
+  const std::int32_t literals = static_cast<std::int32_t>(8164 * 8 - setLength + 1);
+  for (std::int32_t i = 0; i < literals; ++i) Put(&writer, first.main['A']);
+  Put(&writer, first.main[269]);
+  PutLzTableSet(&writer, second.lengths);
+  std::vector<std::uint8_t> packed = writer.Bytes();
+  ASSERT_LE(packed.size(), 8192u);
+  packed.resize(8192, 0);
+
+  auto context = MakeDecoderContext();
+  EXPECT_EQ(RunUnpack(context.get(), packed, literals, 0), std::vector<std::uint8_t>(literals, 'A'));
+  EXPECT_EQ(Text(RunUnpack(context.get(), {0, 0}, 16, 0x10)), std::string(16, 'B'));
+}
+
+TEST(UnpackEntry, SolidEntryContinuesWindowAndDistances) {
+  const LzCode code = SmallCode();
+  BitWriter first;
+  PutLzTableSet(&first, code.lengths);
+  Put(&first, code.main['A']);
+  Put(&first, code.main['B']);
+  BitWriter second;
+  Put(&second, code.main[261]);
+  second.Put(1, 2);  // distance 2 into the first entry's bytes
+  Put(&second, code.main[256]);
+
+  auto context = MakeDecoderContext();
+  EXPECT_EQ(Text(RunUnpack(context.get(), first.Bytes(), 2, 0)), "AB");
+  EXPECT_EQ(Text(RunUnpack(context.get(), second.Bytes(), 4, 0x10)), "ABAB");
+  // Not solid: a cleared window, and the stream's first bits are a table set.
+  BitWriter third;
+  PutLzTableSet(&third, code.lengths);
+  Put(&third, code.main[261]);
+  third.Put(1, 2);
+  EXPECT_EQ(Text(RunUnpack(context.get(), third.Bytes(), 2, 0)), std::string(2, '\0'));
+}
+
+// Data that produces no bytes, or runs out long before the size is reached,
+// must still end, and quickly.
+TEST(UnpackEntry, EndsWhenTheInputIsUsedUp) {
+  LzCode onlyRepeat;
+  onlyRepeat.lengths[256] = 1;  // every symbol repeats a copy of length 0
+  onlyRepeat.Finish();
+  LzCode onlyTables;
+  onlyTables.lengths[269] = 1;  // every symbol announces a table set
+  onlyTables.Finish();
+  LzCode nothing;  // all zero: every symbol takes 15 bits
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> packed;
+  } cases[] = {
+      {"no packed data at all", {}},
+      {"zero-length copies", [&] {
+         BitWriter w;
+         PutLzTableSet(&w, onlyRepeat.lengths);
+         for (int i = 0; i < 20000; ++i) Put(&w, onlyRepeat.main[256]);
+         return w.Bytes();
+       }()},
+      {"table sets without end", [&] {
+         BitWriter w;
+         PutLzTableSet(&w, onlyTables.lengths);
+         for (int i = 0; i < 100; ++i) {
+           Put(&w, onlyTables.main[269]);
+           PutLzTableSet(&w, onlyTables.lengths);
+         }
+         return w.Bytes();
+       }()},
+      {"a table of zeros", [&] {
+         BitWriter w;
+         PutLzTableSet(&w, nothing.lengths);
+         w.Put(0, 30);
+         return w.Bytes();
+       }()},
+  };
+  for (const Case& c : cases) {
+    auto context = MakeDecoderContext();
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::uint8_t> out = RunUnpack(context.get(), c.packed, 0x7FFFFFFF, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+    EXPECT_LT(out.size(), 100000u) << c.what;
+  }
+}
+
+// Runs ReadTables over `bits` with the given previous lengths.
+void ReadTablesFrom(ExtractionContext* context, const BitWriter& bits) {
+  const std::vector<std::uint8_t> bytes = bits.Bytes();
+  std::memset(context->inputBuffer, 0, sizeof context->inputBuffer);
+  std::memcpy(context->inputBuffer, bytes.data(), bytes.size());
+  context->inputPos = 0;
+  context->inputBit = 0;
+  context->inputTop = static_cast<std::int32_t>(bytes.size());
+  ReadTables(context);
+}
+
+TEST(ReadTables, LengthsAreDifferencesFromThePreviousSet) {
+  auto context = MakeDecoderContext();
+  context->previousLengths[0] = 14;
+  context->previousLengths[1] = 14;
+  context->previousLengths[2] = 9;
+  BitWriter bits;
+  bits.Put(1, 2);                       // LZ set, keep the previous lengths
+  for (int i = 0; i < 19; ++i) bits.Put(5, 4);
+  bits.Put(5, 5);                       // (14 + 5) & 15 = 3
+  bits.Put(0, 5);                       // 14 stays 14
+  bits.Put(16, 5); bits.Put(0, 2);      // repeat 14 three times: 2, 3, 4
+  bits.Put(18, 5); bits.Put(127, 7);    // 138 zeros: 5..142
+  bits.Put(18, 5); bits.Put(127, 7);    // 143..280
+  bits.Put(18, 5); bits.Put(78, 7);     // 89 zeros: 281..369
+  bits.Put(7, 5);                       // 370
+  bits.Put(18, 5); bits.Put(127, 7);    // 371..373, cut at the set's end
+  ReadTablesFrom(context.get(), bits);
+  const std::uint8_t expected[] = {3, 14, 14, 14, 14, 0};
+  EXPECT_EQ(0, std::memcmp(context->previousLengths, expected, sizeof expected));
+  EXPECT_EQ(context->previousLengths[370], 7);
+  EXPECT_EQ(context->previousLengths[373], 0);
+  EXPECT_EQ(context->multimediaMode, 0u);
+  // Position 370 is repeat class 370 - 346 = 24, the only one coded.
+  EXPECT_EQ(context->repeatTable.head.symbolCount, static_cast<std::uint32_t>(kRepeatSymbols));
+  EXPECT_EQ(context->repeatTable.symbols[0], 24u);
+}
+
+TEST(ReadTables, RepeatAtTheStartOfASetRepeatsZero) {
+  auto context = MakeDecoderContext();
+  BitWriter bits;
+  bits.Put(0, 2);
+  for (int i = 0; i < 19; ++i) bits.Put(5, 4);
+  bits.Put(16, 5); bits.Put(3, 2);  // six times "the length before"
+  bits.Put(4, 5);                   // position 6
+  bits.Put(18, 5); bits.Put(127, 7);
+  bits.Put(18, 5); bits.Put(127, 7);
+  bits.Put(18, 5); bits.Put(127, 7);
+  ReadTablesFrom(context.get(), bits);
+  const std::uint8_t expected[] = {0, 0, 0, 0, 0, 0, 4, 0};
+  EXPECT_EQ(0, std::memcmp(context->previousLengths, expected, sizeof expected));
+}
+
+TEST(ReadTables, MultimediaSetsBuildOneTablePerChannel) {
+  auto context = MakeDecoderContext();
+  context->currentChannel = 3;
+  BitWriter four;
+  four.Put(2, 2);   // multimedia, previous lengths cleared
+  four.Put(3, 2);   // four channels
+  std::vector<std::uint8_t> lengths(4 * kChannelSymbols, 0);
+  lengths[3 * kChannelSymbols + 256] = 1;
+  PutCodeLengths(&four, lengths);
+  ReadTablesFrom(context.get(), four);
+  EXPECT_EQ(context->multimediaMode, kMultimediaFlag);
+  EXPECT_EQ(context->channelCount, 4);
+  EXPECT_EQ(context->currentChannel, 3);
+  EXPECT_EQ(context->channelTables[3].symbols[0], 256u);
+  EXPECT_EQ(context->previousLengths[3 * kChannelSymbols + 256], 1);
+
+  BitWriter two;
+  two.Put(2, 2);
+  two.Put(1, 2);  // two channels
+  PutCodeLengths(&two, std::vector<std::uint8_t>(2 * kChannelSymbols, 0));
+  ReadTablesFrom(context.get(), two);
+  EXPECT_EQ(context->channelCount, 2);
+  EXPECT_EQ(context->currentChannel, 0);
+}
+
+}  // namespace
