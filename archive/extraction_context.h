@@ -101,6 +101,7 @@ struct ExtractionContext {
   std::uint32_t multimediaMode;  // 0 LZ tables, 0x8000 multimedia tables
   std::int32_t channelCount;     // multimedia channels, 1..4
   std::int32_t currentChannel;   // channel whose table decodes next
+  std::uint32_t windowWritten;   // window bytes from the start that may be nonzero since it was cleared
   BitLengthTable bitLengthTable; // code of the code lengths
   MainTable mainTable;           // literals, copy commands, length classes
   DistanceTable distanceTable;   // distance classes

@@ -74,13 +74,15 @@ bool LoadCorpusArchive(const char* path, CorpusArchive* archive) {
   DecoderRun run = StartDecoderRun();
   while (ReadNextEntry(reader) > 0) {
     const FileHeader& header = reader->fileHeader;
+    const std::int32_t dataStart = reader->nextBlock - header.packSize;
+    SeekStream(reader->archiveFile, reader->nextBlock, 0);
     if (!IsDecodable(header) || header.packSize < 0 || header.unpSize < 0) continue;
     CorpusEntry entry;
     entry.name = reader->fileName;
     entry.unpackedSize = header.unpSize;
     entry.solid = (header.headFlags & kFileSolid) != 0;
     entry.packed.resize(static_cast<std::size_t>(header.packSize));
-    SeekStream(reader->archiveFile, reader->nextBlock - header.packSize, 0);
+    SeekStream(reader->archiveFile, dataStart, 0);
     if (ReadStream(reader->archiveFile, entry.packed.data(), header.packSize) != header.packSize) break;
     SeekStream(reader->archiveFile, reader->nextBlock, 0);
 

@@ -143,6 +143,16 @@ TEST(UnpackEntry, OutputWrapsAroundTheWindowEnd) {
   EXPECT_EQ(out, std::vector<std::uint8_t>(size, 'A'));
   EXPECT_EQ(context->unpackPos, size & kWindowMask);
   EXPECT_EQ(context->flushedPos, context->unpackPos);
+
+  // The next entry is not solid: a copy from far back finds zeros, not 'A's.
+  const LzCode small = SmallCode();
+  BitWriter far;
+  PutLzTableSet(&far, small.lengths);
+  Put(&far, small.main['B']);
+  Put(&far, small.main[277]);
+  Put(&far, small.distance[36]);
+  far.Put(0xFFFF, 16);
+  EXPECT_EQ(Text(RunUnpack(context.get(), far.Bytes(), 13, 0)), "B" + std::string(12, '\0'));
 }
 
 // The first entry ends with a table set that only the next, solid entry uses.

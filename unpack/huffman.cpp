@@ -9,21 +9,24 @@ constexpr std::uint32_t kLimitClamp = 0xFFFF;
 // Fills `quick` for every kQuickBits-bit prefix whose code is no longer than
 // kQuickBits. For such a prefix the result cannot depend on the bits after it:
 // limits[i] for i <= kQuickBits is a multiple of 1 << (16 - i) or the clamp
-// 0xFFFF (above every pattern, since the low bit is cleared), so each comparison
-// with limits[1..kQuickBits] and the index arithmetic see only the prefix.
+// 0xFFFF (above every pattern, since the low bit is cleared). So the prefixes of
+// length-i codes form the run from limits[i - 1] to limits[i] (counted in
+// prefixes), and each code of length i covers 1 << (kQuickBits - i) of them.
 void BuildQuickLookup(DecodeTableHead* head, const std::uint32_t* symbols) {
   constexpr std::uint32_t kPrefixShift = 16 - kQuickBits;
-  for (std::uint32_t prefix = 0; prefix < (1u << kQuickBits); ++prefix) {
-    const std::uint32_t v = prefix << kPrefixShift;
-    const std::uint32_t n = FindCodeLength(head->limits, v);
-    if (n > static_cast<std::uint32_t>(kQuickBits)) {
-      head->quick[prefix] = 0;
-      continue;
+  constexpr std::uint32_t kPrefixes = 1u << kQuickBits;
+  std::uint32_t prefix = 0;
+  for (std::uint32_t length = 1; length <= static_cast<std::uint32_t>(kQuickBits); ++length) {
+    const std::uint32_t limit = head->limits[length];
+    const std::uint32_t end = limit == kLimitClamp ? kPrefixes : limit >> kPrefixShift;
+    const std::uint32_t first = prefix;  // the first prefix of this length
+    for (; prefix < end; ++prefix) {
+      std::uint32_t index = ((prefix - first) >> (kQuickBits - length)) + head->firstIndex[length];
+      if (index >= head->symbolCount) index = 0;
+      head->quick[prefix] = static_cast<std::uint16_t>((symbols[index] << kQuickSymbolShift) | length);
     }
-    std::uint32_t index = ((v - head->limits[n - 1]) >> (16 - n)) + head->firstIndex[n];
-    if (index >= head->symbolCount) index = 0;
-    head->quick[prefix] = static_cast<std::uint16_t>((symbols[index] << kQuickSymbolShift) | n);
   }
+  for (; prefix < kPrefixes; ++prefix) head->quick[prefix] = 0;
 }
 
 }  // namespace

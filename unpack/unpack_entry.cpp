@@ -15,13 +15,6 @@
 
 namespace {
 
-// One main-loop step reads its bits from a single 8-byte load: at most 7
-// consumed bits of the first byte plus 51 bits for the step fit in 64, and the
-// load stays inside the buffer whenever a step may start.
-constexpr std::uint32_t kStepLoadBytes = 8;
-static_assert(7 + 51 <= 64);
-static_assert(kMainLoopRefillAfter + kStepLoadBytes <= kInputBufferSize);
-
 std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
   std::uint64_t value;
   std::memcpy(&value, p, sizeof value);
@@ -29,15 +22,27 @@ std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
   return value;
 }
 
-// The bits of one step, consumed from the front of a 64-bit register.
-struct StepBits {
-  std::uint64_t bits;  // unconsumed bits, left-justified
-  std::uint32_t used;  // bits consumed from the step's first byte on
+// The main loop's bits, kept in a 64-bit register between steps so that a
+// symbol costs a lookup and a shift. `next` is the buffer byte to load next;
+// the stream position is next * 8 - count bits.
+struct BitAccumulator {
+  const std::uint8_t* input;
+  std::uint64_t bits;   // unconsumed bits, left-justified
+  std::uint32_t count;  // how many of them are valid
+  std::uint32_t next;
 
+  // Tops the register up to 56..63 valid bits with one 8-byte load: enough for
+  // a whole step (51 bits) plus the bits of a partly used byte.
+  void Refill() {
+    bits |= LoadBigEndian64(input + next) >> count;
+    next += (63 - count) >> 3;
+    count |= 56;
+  }
+  std::uint32_t Position() const { return next * 8 - count; }  // in bits
   std::uint32_t Take(std::uint32_t n) {  // n may be 0
     const std::uint32_t value = static_cast<std::uint32_t>(bits >> 48) >> (16 - n);
     bits <<= n;
-    used += n;
+    count -= n;
     return value;
   }
   template <int Capacity>
@@ -46,10 +51,16 @@ struct StepBits {
     const std::uint32_t symbol =
         DecodePattern(table.head, table.symbols, static_cast<std::uint32_t>(bits >> 48), &length);
     bits <<= length;
-    used += length;
+    count -= length;
     return symbol;
   }
 };
+
+// A step starts at a byte at most kMainLoopRefillAfter; the register then
+// holds at most 7 bytes not yet consumed, and the load reads 8 bytes after
+// those, which must lie inside the buffer.
+static_assert(kMainLoopRefillAfter + 7 + 8 <= kInputBufferSize);
+static_assert(51 <= 56, "a refill leaves room for a whole step");
 
 std::uint32_t LengthAdjustment(std::uint32_t distance) {
   return (distance >= kFarDistance) + (distance >= kMidDistance);
@@ -59,22 +70,22 @@ std::uint32_t LengthAdjustment(std::uint32_t distance) {
 // due; the caller has checked that the first step may run. Returns true when
 // the step just taken announced a new table set.
 bool DecodeSteps(ExtractionContext* context) {
-  const std::uint8_t* input = context->inputBuffer;
   std::uint8_t* window = context->window;
   const std::uint32_t flushedPos = context->flushedPos;
-  const std::uint32_t lastValid = context->inputTop < static_cast<std::int32_t>(kMainLoopRefillAfter)
+  const std::uint32_t lastStart = context->inputTop < static_cast<std::int32_t>(kMainLoopRefillAfter)
                                       ? static_cast<std::uint32_t>(context->inputTop)
                                       : kMainLoopRefillAfter;
   // Kept in locals: window stores may alias the context, so fields would be
   // reloaded after every byte.
-  std::uint32_t pos = context->inputPos;
-  std::uint32_t bit = context->inputBit;
+  BitAccumulator in{context->inputBuffer, 0, 0, context->inputPos};
+  in.Refill();
+  in.Take(context->inputBit);
   std::uint32_t out = context->unpackPos;
   std::int32_t left = context->unpackedLeft;
   bool newTables = false;
   do {
-    StepBits step{LoadBigEndian64(input + pos) << bit, bit};
-    const std::uint32_t s = step.Decode(context->mainTable);
+    in.Refill();
+    const std::uint32_t s = in.Decode(context->mainTable);
     if (s < kLiteralSymbols) {
       window[out] = static_cast<std::uint8_t>(s);
       out = (out + 1) & kWindowMask;
@@ -86,21 +97,21 @@ bool DecodeSteps(ExtractionContext* context) {
       std::uint32_t distance;
       if (s >= kCopySymbol) {
         const std::uint32_t k = s - kCopySymbol;
-        length = kLengthBase[k] + kCopyMinLength + step.Take(kLengthBits[k]);
-        const std::uint32_t d = step.Decode(context->distanceTable);
-        distance = kDistanceBase[d] + 1 + step.Take(kDistanceBits[d]);
+        length = kLengthBase[k] + kCopyMinLength + in.Take(kLengthBits[k]);
+        const std::uint32_t d = in.Decode(context->distanceTable);
+        distance = kDistanceBase[d] + 1 + in.Take(kDistanceBits[d]);
         length += LengthAdjustment(distance);
       } else if (s == kRepeatLastSymbol) {
         length = context->lastLength;
         distance = context->lastDistance;
       } else if (s < kShortCopySymbol) {
         distance = context->oldDistances[(context->oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
-        const std::uint32_t k = step.Decode(context->repeatTable);
-        length = kLengthBase[k] + kOldCopyMinLength + step.Take(kLengthBits[k]);
+        const std::uint32_t k = in.Decode(context->repeatTable);
+        length = kLengthBase[k] + kOldCopyMinLength + in.Take(kLengthBits[k]);
         length += LengthAdjustment(distance) + (distance >= kNearDistance);
       } else {
         const std::uint32_t j = s - kShortCopySymbol;
-        distance = kShortDistanceBase[j] + 1 + step.Take(kShortDistanceBits[j]);
+        distance = kShortDistanceBase[j] + 1 + in.Take(kShortDistanceBits[j]);
         length = kShortCopyLength;
       }
       context->matchLength = length;
@@ -111,11 +122,10 @@ bool DecodeSteps(ExtractionContext* context) {
       out = context->unpackPos;
       left = context->unpackedLeft;
     }
-    pos += step.used >> 3;
-    bit = step.used & 7;
-  } while (!newTables && left >= 0 && pos <= lastValid && !WindowNeedsFlush(flushedPos, out));
-  context->inputPos = pos;
-  context->inputBit = bit;
+  } while (!newTables && left >= 0 && (in.Position() >> 3) <= lastStart &&
+           !WindowNeedsFlush(flushedPos, out));
+  context->inputPos = in.Position() >> 3;
+  context->inputBit = in.Position() & 7;
   context->unpackPos = out;
   context->unpackedLeft = left;
   return newTables;

@@ -11,7 +11,10 @@ void ResetDecoder(ExtractionContext* context, int solid) {
   context->oldDistanceIndex = 0;
   context->lastLength = 0;
   context->lastDistance = 0;
-  std::memset(context->window, 0, kWindowSize);
+  // Only what was written since the last clear can be nonzero; an entry that
+  // is not solid would otherwise pay for clearing the whole 1 MiB.
+  std::memset(context->window, 0, context->windowWritten);
+  context->windowWritten = 0;
   std::memset(context->previousLengths, 0, sizeof context->previousLengths);
   context->flushedPos = 0;
   context->unpackPos = 0;
@@ -27,4 +30,10 @@ void FlushWindow(ExtractionContext* context) {
     WriteUnpacked(context, context->window + from, static_cast<std::int32_t>(to - from));
   }
   context->flushedPos = to;
+  // Every byte written lies between the old and the new flush position.
+  if (to < from) {
+    context->windowWritten = kWindowSize;
+  } else if (to > context->windowWritten) {
+    context->windowWritten = to;
+  }
 }
