@@ -2,6 +2,7 @@
 // from the window, and new table sets, until the entry's size is reached.
 #include "unpack/unpack.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -31,8 +32,8 @@ struct BitAccumulator {
   std::uint32_t count;  // how many of them are valid
   std::uint32_t next;
 
-  // Tops the register up to 56..63 valid bits with one 8-byte load: enough for
-  // a whole step (51 bits) plus the bits of a partly used byte.
+  // Tops the register up to 56..63 valid bits with one 8-byte load. Bits past
+  // `count` already in the register are the same stream bits the load brings.
   void Refill() {
     bits |= LoadBigEndian64(input + next) >> count;
     next += (63 - count) >> 3;
@@ -56,11 +57,13 @@ struct BitAccumulator {
   }
 };
 
-// A step starts at a byte at most kMainLoopRefillAfter; the register then
-// holds at most 7 bytes not yet consumed, and the load reads 8 bytes after
-// those, which must lie inside the buffer.
-static_assert(kMainLoopRefillAfter + 7 + 8 <= kInputBufferSize);
+// A main symbol is decoded with at least kMaxCodeLength bits in the register;
+// after a refill a whole step (51 bits) fits.
 static_assert(51 <= 56, "a refill leaves room for a whole step");
+// Refills happen at most one main symbol past a step's start, which is at a
+// byte no later than kMainLoopRefillAfter; the register holds up to 63 bits, so
+// the 8-byte load starts at most (7 + 15 + 63) / 8 bytes further on.
+static_assert(kMainLoopRefillAfter + (7 + kMaxCodeLength + 63) / 8 + 8 <= kInputBufferSize);
 
 std::uint32_t LengthAdjustment(std::uint32_t distance) {
   return (distance >= kFarDistance) + (distance >= kMidDistance);
@@ -71,63 +74,73 @@ std::uint32_t LengthAdjustment(std::uint32_t distance) {
 // the step just taken announced a new table set.
 bool DecodeSteps(ExtractionContext* context) {
   std::uint8_t* window = context->window;
-  const std::uint32_t flushedPos = context->flushedPos;
-  const std::uint32_t lastStart = context->inputTop < static_cast<std::int32_t>(kMainLoopRefillAfter)
-                                      ? static_cast<std::uint32_t>(context->inputTop)
-                                      : kMainLoopRefillAfter;
+  // A step may start while the bytes produced stay within both the entry's
+  // size and the room in front of the write position less the flush margin;
+  // `budget` counts down what is left of that.
+  const std::uint32_t room = context->flushedPos == context->unpackPos
+                                 ? kWindowSize
+                                 : (context->flushedPos - context->unpackPos) & kWindowMask;
+  const std::int32_t budgetAtStart = std::min(context->unpackedLeft, static_cast<std::int32_t>(room - kFlushMargin));
+  std::int32_t budget = budgetAtStart;
+  const std::uint32_t lastStartByte = context->inputTop < static_cast<std::int32_t>(kMainLoopRefillAfter)
+                                          ? static_cast<std::uint32_t>(context->inputTop)
+                                          : kMainLoopRefillAfter;
+  const std::uint32_t lastStartBit = lastStartByte * 8 + 7;
   // Kept in locals: window stores may alias the context, so fields would be
   // reloaded after every byte.
   BitAccumulator in{context->inputBuffer, 0, 0, context->inputPos};
   in.Refill();
   in.Take(context->inputBit);
   std::uint32_t out = context->unpackPos;
-  std::int32_t left = context->unpackedLeft;
   bool newTables = false;
   do {
-    in.Refill();
     const std::uint32_t s = in.Decode(context->mainTable);
     if (s < kLiteralSymbols) {
       window[out] = static_cast<std::uint8_t>(s);
       out = (out + 1) & kWindowMask;
-      --left;
-    } else if (s == kNewTablesSymbol) {
-      newTables = true;
-    } else {
-      std::uint32_t length;
-      std::uint32_t distance;
-      if (s >= kCopySymbol) {
-        const std::uint32_t k = s - kCopySymbol;
-        length = kLengthBase[k] + kCopyMinLength + in.Take(kLengthBits[k]);
-        const std::uint32_t d = in.Decode(context->distanceTable);
-        distance = kDistanceBase[d] + 1 + in.Take(kDistanceBits[d]);
-        length += LengthAdjustment(distance);
-      } else if (s == kRepeatLastSymbol) {
-        length = context->lastLength;
-        distance = context->lastDistance;
-      } else if (s < kShortCopySymbol) {
-        distance = context->oldDistances[(context->oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
-        const std::uint32_t k = in.Decode(context->repeatTable);
-        length = kLengthBase[k] + kOldCopyMinLength + in.Take(kLengthBits[k]);
-        length += LengthAdjustment(distance) + (distance >= kNearDistance);
-      } else {
-        const std::uint32_t j = s - kShortCopySymbol;
-        distance = kShortDistanceBase[j] + 1 + in.Take(kShortDistanceBits[j]);
-        length = kShortCopyLength;
-      }
-      context->matchLength = length;
-      context->matchDistance = distance;
-      context->unpackPos = out;
-      context->unpackedLeft = left;
-      CopyMatch(context);
-      out = context->unpackPos;
-      left = context->unpackedLeft;
+      --budget;
+      // Literals mostly come in runs; several fit in one refill.
+      if (in.count < static_cast<std::uint32_t>(kMaxCodeLength)) in.Refill();
+      continue;
     }
-  } while (!newTables && left >= 0 && (in.Position() >> 3) <= lastStart &&
-           !WindowNeedsFlush(flushedPos, out));
+    if (s == kNewTablesSymbol) {
+      newTables = true;
+      break;
+    }
+    in.Refill();
+    std::uint32_t length;
+    std::uint32_t distance;
+    if (s >= kCopySymbol) {
+      const std::uint32_t k = s - kCopySymbol;
+      length = kLengthBase[k] + kCopyMinLength + in.Take(kLengthBits[k]);
+      const std::uint32_t d = in.Decode(context->distanceTable);
+      distance = kDistanceBase[d] + 1 + in.Take(kDistanceBits[d]);
+      length += LengthAdjustment(distance);
+    } else if (s == kRepeatLastSymbol) {
+      length = context->lastLength;
+      distance = context->lastDistance;
+    } else if (s < kShortCopySymbol) {
+      distance = context->oldDistances[(context->oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
+      const std::uint32_t k = in.Decode(context->repeatTable);
+      length = kLengthBase[k] + kOldCopyMinLength + in.Take(kLengthBits[k]);
+      length += LengthAdjustment(distance) + (distance >= kNearDistance);
+    } else {
+      const std::uint32_t j = s - kShortCopySymbol;
+      distance = kShortDistanceBase[j] + 1 + in.Take(kShortDistanceBits[j]);
+      length = kShortCopyLength;
+    }
+    context->matchLength = length;
+    context->matchDistance = distance;
+    RecordCopy(context, length, distance);
+    CopyWindowBytes(window, out, distance, length);
+    out = (out + length) & kWindowMask;
+    budget -= static_cast<std::int32_t>(length);
+    // At most 36 of the refill's 56 bits went to the copy: the next symbol fits.
+  } while (budget >= 0 && in.Position() <= lastStartBit);
   context->inputPos = in.Position() >> 3;
   context->inputBit = in.Position() & 7;
   context->unpackPos = out;
-  context->unpackedLeft = left;
+  context->unpackedLeft -= budgetAtStart - budget;
   return newTables;
 }
 

@@ -49,15 +49,20 @@ inline void CopyWindowBytes(std::uint8_t* window, std::uint32_t to, std::uint32_
   }
 }
 
-// Performs the copy given by matchLength and matchDistance; it becomes the last
-// copy and enters its distance into the ring.
-inline void CopyMatch(ExtractionContext* context) {
-  const std::uint32_t length = context->matchLength;
-  const std::uint32_t distance = context->matchDistance;
+// Makes a copy of `length` bytes at `distance` the last copy and enters its
+// distance into the ring of old distances.
+inline void RecordCopy(ExtractionContext* context, std::uint32_t length, std::uint32_t distance) {
   context->oldDistances[context->oldDistanceIndex & 3] = distance;
   context->lastDistance = distance;
   ++context->oldDistanceIndex;
   context->lastLength = length;
+}
+
+// Performs the copy given by matchLength and matchDistance.
+inline void CopyMatch(ExtractionContext* context) {
+  const std::uint32_t length = context->matchLength;
+  const std::uint32_t distance = context->matchDistance;
+  RecordCopy(context, length, distance);
   context->unpackedLeft -= static_cast<std::int32_t>(length);
   CopyWindowBytes(context->window, context->unpackPos, distance, length);
   context->unpackPos = (context->unpackPos + length) & kWindowMask;
