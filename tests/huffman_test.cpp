@@ -20,8 +20,8 @@ struct Decoded {
 
 // The decoding rule written out plainly: the smallest length whose limit lies
 // above the pattern, the index from the first pattern of that length.
-template <int Capacity>
-Decoded ReferenceDecode(const DecodeTableOf<Capacity>& table, std::uint32_t pattern) {
+template <typename Table>
+Decoded ReferenceDecode(const Table& table, std::uint32_t pattern) {
   const std::uint32_t v = pattern & 0xFFFE;
   std::uint32_t length = 15;
   for (std::uint32_t i = 1; i <= 14; ++i) {
@@ -35,8 +35,8 @@ Decoded ReferenceDecode(const DecodeTableOf<Capacity>& table, std::uint32_t patt
   return {table.symbols[index], length};
 }
 
-template <int Capacity>
-Decoded DecodeAt(ExtractionContext* context, const DecodeTableOf<Capacity>& table, std::uint32_t pattern) {
+template <typename Table>
+Decoded DecodeAt(ExtractionContext* context, const Table& table, std::uint32_t pattern) {
   context->inputBuffer[0] = static_cast<std::uint8_t>(pattern >> 8);
   context->inputBuffer[1] = static_cast<std::uint8_t>(pattern);
   context->inputBuffer[2] = 0;
@@ -47,8 +47,8 @@ Decoded DecodeAt(ExtractionContext* context, const DecodeTableOf<Capacity>& tabl
   return {symbol, context->inputPos * 8 + context->inputBit};
 }
 
-template <int Capacity>
-void ExpectDecodesLikeReference(ExtractionContext* context, const DecodeTableOf<Capacity>& table,
+template <typename Table>
+void ExpectDecodesLikeReference(ExtractionContext* context, const Table& table,
                                 const char* what) {
   for (std::uint32_t pattern = 0; pattern < 0x10000; ++pattern) {
     const Decoded fast = DecodeAt(context, table, pattern);
@@ -122,8 +122,9 @@ std::vector<std::uint8_t> CompleteLengths(std::mt19937* random, int symbols, int
   return lengths;
 }
 
-template <int Capacity>
-void CheckRandomSets(ExtractionContext* context, DecodeTableOf<Capacity>* table, std::uint32_t seed, int rounds) {
+template <int Capacity, int QuickBits>
+void CheckRandomSets(ExtractionContext* context, DecodeTableOf<Capacity, QuickBits>* table, std::uint32_t seed,
+                     int rounds) {
   std::mt19937 random(seed);
   for (int round = 0; round < rounds; ++round) {
     std::vector<std::uint8_t> lengths(Capacity, 0);
@@ -167,6 +168,7 @@ TEST(HuffmanTables, QuickLookupMatchesComparisonWalkForEveryPattern) {
   CheckRandomSets(context.get(), &context->bitLengthTable, 2, 30);
   CheckRandomSets(context.get(), &context->distanceTable, 3, 30);
   CheckRandomSets(context.get(), &context->channelTables[2], 4, 30);
+  CheckRandomSets(context.get(), &context->repeatTable, 5, 30);
 }
 
 TEST(HuffmanTables, FreshTableDecodesSymbolZero) {

@@ -1,38 +1,40 @@
 #include "unpack/huffman.h"
 
-#include "unpack/bit_input.h"
+#include <algorithm>
 
 namespace {
 
 constexpr std::uint32_t kLimitClamp = 0xFFFF;
 
-// Fills `quick` for every kQuickBits-bit prefix whose code is no longer than
-// kQuickBits. For such a prefix the result cannot depend on the bits after it:
-// limits[i] for i <= kQuickBits is a multiple of 1 << (16 - i) or the clamp
+// Fills `quick` for every quickBits-bit prefix whose code is no longer than
+// quickBits. For such a prefix the result cannot depend on the bits after it:
+// limits[i] for i <= quickBits is a multiple of 1 << (16 - i) or the clamp
 // 0xFFFF (above every pattern, since the low bit is cleared). So the prefixes of
 // length-i codes form the run from limits[i - 1] to limits[i] (counted in
-// prefixes), and each code of length i covers 1 << (kQuickBits - i) of them.
-void BuildQuickLookup(DecodeTableHead* head, const std::uint32_t* symbols) {
-  constexpr std::uint32_t kPrefixShift = 16 - kQuickBits;
-  constexpr std::uint32_t kPrefixes = 1u << kQuickBits;
+// prefixes), and each code of length i covers 1 << (quickBits - i) of them.
+void BuildQuickLookup(const DecodeTableHead& head, const std::uint32_t* symbols, std::uint16_t* quick,
+                      std::uint32_t quickBits) {
+  const std::uint32_t prefixShift = 16 - quickBits;
+  const std::uint32_t prefixes = 1u << quickBits;
   std::uint32_t prefix = 0;
-  for (std::uint32_t length = 1; length <= static_cast<std::uint32_t>(kQuickBits); ++length) {
-    const std::uint32_t limit = head->limits[length];
-    const std::uint32_t end = limit == kLimitClamp ? kPrefixes : limit >> kPrefixShift;
-    const std::uint32_t first = prefix;  // the first prefix of this length
-    for (; prefix < end; ++prefix) {
-      std::uint32_t index = ((prefix - first) >> (kQuickBits - length)) + head->firstIndex[length];
-      if (index >= head->symbolCount) index = 0;
-      head->quick[prefix] = static_cast<std::uint16_t>((symbols[index] << kQuickSymbolShift) | length);
+  for (std::uint32_t length = 1; length <= quickBits; ++length) {
+    const std::uint32_t limit = head.limits[length];
+    const std::uint32_t end = limit == kLimitClamp ? prefixes : limit >> prefixShift;
+    const std::uint32_t run = 1u << (quickBits - length);  // prefixes per code
+    for (std::uint32_t code = 0; prefix < end; ++code, prefix += run) {
+      std::uint32_t index = code + head.firstIndex[length];
+      if (index >= head.symbolCount) index = 0;
+      const auto entry = static_cast<std::uint16_t>((symbols[index] << kQuickSymbolShift) | length);
+      std::fill_n(quick + prefix, run, entry);
     }
   }
-  for (; prefix < kPrefixes; ++prefix) head->quick[prefix] = 0;
+  std::fill(quick + prefix, quick + prefixes, 0);
 }
 
 }  // namespace
 
-void BuildDecodeTableParts(const std::uint8_t* lengths, DecodeTableHead* head,
-                           std::uint32_t* symbols, std::uint32_t n) {
+void BuildDecodeTableParts(const std::uint8_t* lengths, DecodeTableHead* head, std::uint32_t* symbols,
+                           std::uint32_t n, std::uint16_t* quick, std::uint32_t quickBits) {
   std::uint32_t count[16] = {};
   for (std::uint32_t s = 0; s < n; ++s) ++count[lengths[s] & 15];
   count[0] = 0;
@@ -54,13 +56,5 @@ void BuildDecodeTableParts(const std::uint8_t* lengths, DecodeTableHead* head,
     if (length != 0) symbols[next[length]++] = s;
   }
   head->symbolCount = n;
-  BuildQuickLookup(head, symbols);
-}
-
-std::uint32_t DecodeSymbolParts(ExtractionContext* context, const DecodeTableHead& head,
-                                const std::uint32_t* symbols) {
-  std::uint32_t length;
-  context->symbol = DecodePattern(head, symbols, PeekBits(context), &length);
-  SkipBits(context, length);
-  return context->symbol;
+  BuildQuickLookup(*head, symbols, quick, quickBits);
 }

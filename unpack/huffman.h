@@ -4,13 +4,15 @@
 #include <cstdint>
 
 #include "archive/extraction_context.h"
+#include "unpack/bit_input.h"
 #include "unpack/decode_table.h"
 
 // Builds a table from n code lengths (one byte each, low four bits used). The
 // lengths are not validated: over-full and incomplete sets build all the same.
 // Entries of `symbols` past the coded ones keep what an earlier build left.
-void BuildDecodeTableParts(const std::uint8_t* lengths, DecodeTableHead* head,
-                           std::uint32_t* symbols, std::uint32_t n);
+// `quick` has 1 << quickBits entries.
+void BuildDecodeTableParts(const std::uint8_t* lengths, DecodeTableHead* head, std::uint32_t* symbols,
+                           std::uint32_t n, std::uint16_t* quick, std::uint32_t quickBits);
 
 // The code length of a left-justified 16-bit pattern (low bit clear): the
 // smallest i in 1..14 with pattern < limits[i], else 15.
@@ -33,31 +35,33 @@ inline std::uint32_t FindCodeLength(const std::uint32_t* limits, std::uint32_t v
 
 // The symbol coded at the front of the 16-bit pattern `bits16`; its code length
 // goes to *length. A code outside the table decodes as symbols[0].
-inline std::uint32_t DecodePattern(const DecodeTableHead& head, const std::uint32_t* symbols,
-                                   std::uint32_t bits16, std::uint32_t* length) {
-  const std::uint32_t quick = head.quick[bits16 >> (16 - kQuickBits)];
+template <int Capacity, int QuickBits>
+inline std::uint32_t DecodePattern(const DecodeTableOf<Capacity, QuickBits>& table, std::uint32_t bits16,
+                                   std::uint32_t* length) {
+  const std::uint32_t quick = table.quick[bits16 >> (16 - QuickBits)];
   if (quick != 0) {
     *length = quick & ((1u << kQuickSymbolShift) - 1);
     return quick >> kQuickSymbolShift;
   }
+  const DecodeTableHead& head = table.head;
   const std::uint32_t v = bits16 & 0xFFFE;
   const std::uint32_t n = FindCodeLength(head.limits, v);
   *length = n;
   std::uint32_t index = ((v - head.limits[n - 1]) >> (16 - n)) + head.firstIndex[n];
   if (index >= head.symbolCount) index = 0;
-  return symbols[index];
+  return table.symbols[index];
 }
 
-template <int Capacity>
-void BuildDecodeTable(const std::uint8_t* lengths, DecodeTableOf<Capacity>* table, std::uint32_t n) {
-  BuildDecodeTableParts(lengths, &table->head, table->symbols, n);
+template <int Capacity, int QuickBits>
+void BuildDecodeTable(const std::uint8_t* lengths, DecodeTableOf<Capacity, QuickBits>* table, std::uint32_t n) {
+  BuildDecodeTableParts(lengths, &table->head, table->symbols, n, table->quick, QuickBits);
 }
 
 // Decodes one symbol, consumes its code's bits, and stores it in `symbol`.
-std::uint32_t DecodeSymbolParts(ExtractionContext* context, const DecodeTableHead& head,
-                                const std::uint32_t* symbols);
-
-template <int Capacity>
-std::uint32_t DecodeSymbol(ExtractionContext* context, const DecodeTableOf<Capacity>& table) {
-  return DecodeSymbolParts(context, table.head, table.symbols);
+template <int Capacity, int QuickBits>
+std::uint32_t DecodeSymbol(ExtractionContext* context, const DecodeTableOf<Capacity, QuickBits>& table) {
+  std::uint32_t length;
+  context->symbol = DecodePattern(table, PeekBits(context), &length);
+  SkipBits(context, length);
+  return context->symbol;
 }

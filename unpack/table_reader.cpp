@@ -12,6 +12,7 @@ namespace {
 constexpr std::uint32_t kRepeatPreviousCode = 16;  // the length before, 3..6 times
 constexpr std::uint32_t kShortZerosCode = 17;      // zeros, 3..10 times
 constexpr std::uint32_t kLongZerosCode = 18;       // zeros, 11..138 times
+static_assert(kLongZerosCode == kBitLengthSymbols - 1, "the last code-length symbol");
 
 // The trailing-table check decodes one symbol without a refill; it needs the
 // peek's three bytes plus the bytes a 15-bit code may move past.

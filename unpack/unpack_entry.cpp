@@ -46,11 +46,10 @@ struct BitAccumulator {
     count -= n;
     return value;
   }
-  template <int Capacity>
-  std::uint32_t Decode(const DecodeTableOf<Capacity>& table) {
+  template <typename Table>
+  std::uint32_t Decode(const Table& table) {
     std::uint32_t length;
-    const std::uint32_t symbol =
-        DecodePattern(table.head, table.symbols, static_cast<std::uint32_t>(bits >> 48), &length);
+    const std::uint32_t symbol = DecodePattern(table, static_cast<std::uint32_t>(bits >> 48), &length);
     bits <<= length;
     count -= length;
     return symbol;

@@ -18,27 +18,50 @@ inline bool WindowNeedsFlush(std::uint32_t flushedPos, std::uint32_t unpackPos) 
   return ((flushedPos - unpackPos) & kWindowMask) < kFlushMargin && flushedPos != unpackPos;
 }
 
+template <typename Piece>
+inline void CopyPiece(std::uint8_t* target, const std::uint8_t* source) {
+  Piece piece;
+  std::memcpy(&piece, source, sizeof piece);
+  std::memcpy(target, &piece, sizeof piece);
+}
+
+// Copies `length` bytes, 2 or more, between ranges that do not overlap, in
+// pieces that may overlap each other inside the target (never past its end).
+inline void CopyApart(std::uint8_t* target, const std::uint8_t* source, std::uint32_t length) {
+  if (length >= 8) {
+    for (std::uint32_t done = 0; done + 8 < length; done += 8) CopyPiece<std::uint64_t>(target + done, source + done);
+    CopyPiece<std::uint64_t>(target + length - 8, source + length - 8);
+  } else if (length >= 4) {
+    CopyPiece<std::uint32_t>(target, source);
+    CopyPiece<std::uint32_t>(target + length - 4, source + length - 4);
+  } else {
+    CopyPiece<std::uint16_t>(target, source);
+    CopyPiece<std::uint16_t>(target + length - 2, source + length - 2);
+  }
+}
+
 // window[to + i] = window[to + i - distance] for i = 0 .. length - 1, one byte
 // after the other (so a distance below the length repeats the last `distance`
 // bytes), all positions taken modulo the window size.
 inline void CopyWindowBytes(std::uint8_t* window, std::uint32_t to, std::uint32_t distance,
                             std::uint32_t length) {
   std::uint32_t from = (to - distance) & kWindowMask;
-  // Without wrap-around and 8 or more bytes apart, 8-byte pieces give the same
-  // result: each piece is read whole before it is written, and a source behind
-  // the target is never within 8 bytes of what is being written.
-  if (distance >= 8 && to + length <= kWindowSize && from + length <= kWindowSize) {
+  const bool wraps = to + length > kWindowSize || from + length > kWindowSize;
+  // Source and target apart (the usual case): the byte order does not matter.
+  if (!wraps && distance >= length && length >= 2 && kWindowSize - distance >= length) {
+    CopyApart(window + to, window + from, length);
+    return;
+  }
+  // A source behind the target and 8 or more bytes back: each 8-byte piece is
+  // read whole before it is written, and no piece reads what it writes.
+  if (!wraps && distance >= 8 && from < to) {
     std::uint8_t* target = window + to;
     const std::uint8_t* source = window + from;
-    for (; length >= 8; length -= 8, target += 8, source += 8) {
-      std::uint64_t piece;
-      std::memcpy(&piece, source, 8);
-      std::memcpy(target, &piece, 8);
-    }
+    for (; length >= 8; length -= 8, target += 8, source += 8) CopyPiece<std::uint64_t>(target, source);
     while (length-- > 0) *target++ = *source++;
     return;
   }
-  if (distance == 1 && to != 0 && to + length <= kWindowSize) {
+  if (distance == 1 && to != 0 && !wraps) {
     std::memset(window + to, window[to - 1], length);
     return;
   }
