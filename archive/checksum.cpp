@@ -6,29 +6,9 @@ namespace {
 
 constexpr std::uint32_t kCrc32Polynomial = 0xEDB88320;  // IEEE 802.3, reflected
 
-// Slicing by 8: slice[k][b] is the CRC-32 state change of byte b followed by k
-// zero bytes, so eight bytes fold into the state with eight lookups at once.
-// Built at first use rather than stored, to keep the setup program small.
+// Slicing by 8: eight bytes fold into the state with eight lookups at once,
+// crcTable for the last byte and crcSlices[k - 1] for the byte k places before it.
 constexpr int kSlices = 8;
-struct SliceTables {
-  std::uint32_t slice[kSlices][256];
-};
-
-SliceTables BuildSliceTables() {
-  SliceTables tables;
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t c = i;
-    for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? (c >> 1) ^ kCrc32Polynomial : c >> 1;
-    tables.slice[0][i] = c;
-  }
-  for (int k = 1; k < kSlices; ++k) {
-    for (int i = 0; i < 256; ++i) {
-      const std::uint32_t before = tables.slice[k - 1][i];
-      tables.slice[k][i] = (before >> 8) ^ tables.slice[0][before & 0xFF];
-    }
-  }
-  return tables;
-}
 
 std::uint32_t LoadLittleEndian32(const std::uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -45,18 +25,24 @@ void BuildCrcTable(ExtractionContext* context) {
     for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? (c >> 1) ^ kCrc32Polynomial : c >> 1;
     context->crcTable[i] = c;
   }
+  for (int k = 1; k < kSlices; ++k) {
+    const std::uint32_t* before = k == 1 ? context->crcTable : context->crcSlices[k - 2];
+    for (int i = 0; i < 256; ++i) {
+      context->crcSlices[k - 1][i] = (before[i] >> 8) ^ context->crcTable[before[i] & 0xFF];
+    }
+  }
 }
 
 std::uint32_t Crc32Update(const ExtractionContext* context, std::uint32_t state,
                           const std::uint8_t* data, std::uint32_t count) {
   if (count >= kSlicedMinimum) {
-    static const SliceTables tables = BuildSliceTables();
-    const auto& t = tables.slice;
+    const std::uint32_t* t0 = context->crcTable;
+    const std::uint32_t (*t)[256] = context->crcSlices;  // t[k - 1]: k bytes further back
     for (; count >= kSlices; count -= kSlices, data += kSlices) {
       const std::uint32_t low = LoadLittleEndian32(data) ^ state;
       const std::uint32_t high = LoadLittleEndian32(data + 4);
-      state = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
-              t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+      state = t[6][low & 0xFF] ^ t[5][(low >> 8) & 0xFF] ^ t[4][(low >> 16) & 0xFF] ^ t[3][low >> 24] ^
+              t[2][high & 0xFF] ^ t[1][(high >> 8) & 0xFF] ^ t[0][(high >> 16) & 0xFF] ^ t0[high >> 24];
     }
   }
   for (std::uint32_t i = 0; i < count; ++i) {

@@ -9,7 +9,8 @@ struct ExtractionContext;
 inline constexpr int kChecksum16 = 1;  // any other kind selects CRC-32
 inline constexpr int kChecksumCrc32 = 2;
 
-// Fills crcTable with the reflected table of polynomial 0xEDB88320.
+// Fills crcTable with the reflected table of polynomial 0xEDB88320, and
+// crcSlices from it for the eight-bytes-at-a-time path.
 void BuildCrcTable(ExtractionContext* context);
 std::uint32_t Crc32Update(const ExtractionContext* context, std::uint32_t state,
                           const std::uint8_t* data, std::uint32_t count);

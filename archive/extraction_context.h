@@ -78,6 +78,7 @@ struct ExtractionContext {
   std::int32_t formatKind;       // 0 unknown, 1 old format, 2 RAR 2.0
   std::uint32_t cipherKey[4];    // the four key words K0..K3
   std::uint32_t crcTable[256];   // CRC-32 table, built once per run
+  std::uint32_t crcSlices[7][256];  // crcSlices[k - 1][b]: byte b followed by k zero bytes, for 8 bytes at a time
   std::uint8_t cipherSubst[256]; // password-dependent byte substitution
 
   // Decoder state.

@@ -22,15 +22,11 @@ ContextPtr MakeDecoderContext() {
   return ContextPtr(context);
 }
 
-void BitWriter::Put(std::uint32_t value, int count) {
-  for (int i = count - 1; i >= 0; --i) {
-    if (bitCount_ % 8 == 0) bytes_.push_back(0);
-    if ((value >> i) & 1) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (bitCount_ % 8));
-    ++bitCount_;
-  }
+std::vector<std::uint8_t> Finished(const BitWriter& writer) {
+  BitWriter copy = writer;
+  AlignToByte(&copy);
+  return copy.bytes;
 }
-
-std::vector<std::uint8_t> BitWriter::Bytes() const { return bytes_; }
 
 std::vector<Code> CanonicalCodes(const std::vector<std::uint8_t>& lengths) {
   std::vector<Code> codes(lengths.size(), Code{0, 0});
@@ -46,26 +42,26 @@ std::vector<Code> CanonicalCodes(const std::vector<std::uint8_t>& lengths) {
 }
 
 void PutCodeLengths(BitWriter* writer, const std::vector<std::uint8_t>& lengths) {
-  for (int i = 0; i < 19; ++i) writer->Put(5, 4);  // every code-length symbol: 5 bits
+  for (int i = 0; i < 19; ++i) PutBits(writer, 5, 4);  // every code-length symbol: 5 bits
   for (std::size_t i = 0; i < lengths.size();) {
     std::size_t run = 0;
     while (i + run < lengths.size() && lengths[i + run] == 0 && run < 138) ++run;
     if (run >= 11) {
-      writer->Put(18, 5);
-      writer->Put(static_cast<std::uint32_t>(run - 11), 7);
+      PutBits(writer, 18, 5);
+      PutBits(writer, static_cast<std::uint32_t>(run - 11), 7);
     } else if (run >= 3) {
-      writer->Put(17, 5);
-      writer->Put(static_cast<std::uint32_t>(run - 3), 3);
+      PutBits(writer, 17, 5);
+      PutBits(writer, static_cast<std::uint32_t>(run - 3), 3);
     } else {
       run = 1;
-      writer->Put(lengths[i], 5);
+      PutBits(writer, lengths[i], 5);
     }
     i += run;
   }
 }
 
 void PutLzTableSet(BitWriter* writer, const std::vector<std::uint8_t>& lengths374) {
-  writer->Put(0, 2);  // LZ set, previous lengths cleared
+  PutBits(writer, 0, 2);  // LZ set, previous lengths cleared
   PutCodeLengths(writer, lengths374);
 }
 

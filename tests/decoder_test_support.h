@@ -1,4 +1,4 @@
-// Helpers for decoder tests: a zero-filled context, an MSB-first bit writer,
+// Helpers for decoder tests: a zero-filled context, the bytes of a bit stream,
 // canonical codes for a list of code lengths, and a table-set writer.
 #pragma once
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/extraction_context.h"
+#include "pack/bit_writer.h"
 
 struct ContextDeleter {
   void operator()(ExtractionContext* context) const;
@@ -15,16 +16,8 @@ using ContextPtr = std::unique_ptr<ExtractionContext, ContextDeleter>;
 // Zero-filled, CRC table built, multimedia references set, window attached.
 ContextPtr MakeDecoderContext();
 
-class BitWriter {
- public:
-  // Appends the low `count` bits of `value`, most significant first.
-  void Put(std::uint32_t value, int count);
-  std::vector<std::uint8_t> Bytes() const;  // padded with zero bits
-
- private:
-  std::vector<std::uint8_t> bytes_;
-  int bitCount_ = 0;
-};
+// The stream's bytes, the last one completed with zero bits.
+std::vector<std::uint8_t> Finished(const BitWriter& writer);
 
 struct Code {
   std::uint32_t bits;

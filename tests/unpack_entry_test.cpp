@@ -28,7 +28,7 @@ struct LzCode {
 
 void Put(BitWriter* writer, const Code& code) {
   ASSERT_NE(code.length, 0) << "symbol has no code";
-  writer->Put(code.bits, code.length);
+  PutBits(writer, code.bits, code.length);
 }
 
 // Literal 'A', 'B', copies 256 (repeat), 257 (old distance), 261 (short),
@@ -65,7 +65,7 @@ TEST(UnpackEntry, CopiesFollowTheirLengthAndDistanceRules) {
          Put(w, c.main['A']);
          Put(w, c.main['B']);
          Put(w, c.main[261]);       // length 2, short distance class 0
-         w->Put(1, 2);              // distance 0 + 1 + 1
+         PutBits(w, 1, 2);              // distance 0 + 1 + 1
          Put(w, c.main[256]);
        },
        6, "ABABAB"},
@@ -74,7 +74,7 @@ TEST(UnpackEntry, CopiesFollowTheirLengthAndDistanceRules) {
          Put(w, c.main['A']);
          Put(w, c.main['B']);
          Put(w, c.main[261]);
-         w->Put(1, 2);              // distance 2
+         PutBits(w, 1, 2);              // distance 2
          Put(w, c.main[257]);
          Put(w, c.repeat[0]);       // length 0 + 2
        },
@@ -104,18 +104,18 @@ TEST(UnpackEntry, CopiesFollowTheirLengthAndDistanceRules) {
          Put(w, c.main['A']);
          Put(w, c.main[277]);
          Put(w, c.distance[36]);
-         w->Put(0xFFFF, 16);        // 262144 + 1 + 65535: beyond what was written
+         PutBits(w, 0xFFFF, 16);        // 262144 + 1 + 65535: beyond what was written
        },
        13, std::string("A") + std::string(12, '\0')},
       {"an entry of size 0 still reads its table set and writes nothing",
        [](BitWriter*, const LzCode&) {}, 0, ""},
   };
   for (const Case& c : cases) {
-    BitWriter writer;
+    BitWriter writer{};
     PutLzTableSet(&writer, code.lengths);
     c.write(&writer, code);
     auto context = MakeDecoderContext();
-    EXPECT_EQ(Text(RunUnpack(context.get(), writer.Bytes(), c.size, 0)), c.expected) << c.what;
+    EXPECT_EQ(Text(RunUnpack(context.get(), Finished(writer), c.size, 0)), c.expected) << c.what;
   }
 }
 
@@ -126,11 +126,11 @@ TEST(UnpackEntry, OutputWrapsAroundTheWindowEnd) {
   code.lengths[256] = 1;
   code.lengths[kMainSymbols + 0] = 1;
   code.Finish();
-  BitWriter writer;
+  BitWriter writer{};
   PutLzTableSet(&writer, code.lengths);
   Put(&writer, code.main['A']);
   Put(&writer, code.main[297]);
-  writer.Put(31, 5);  // length 224 + 31 + 3 = 258
+  PutBits(&writer, 31, 5);  // length 224 + 31 + 3 = 258
   Put(&writer, code.distance[0]);
   constexpr int kRepeats = 4200;
   for (int i = 0; i < kRepeats; ++i) Put(&writer, code.main[256]);
@@ -138,7 +138,7 @@ TEST(UnpackEntry, OutputWrapsAroundTheWindowEnd) {
   ASSERT_GT(size, static_cast<std::int32_t>(kWindowSize));
 
   auto context = MakeDecoderContext();
-  const std::vector<std::uint8_t> out = RunUnpack(context.get(), writer.Bytes(), size, 0);
+  const std::vector<std::uint8_t> out = RunUnpack(context.get(), Finished(writer), size, 0);
   ASSERT_EQ(out.size(), static_cast<std::size_t>(size));
   EXPECT_EQ(out, std::vector<std::uint8_t>(size, 'A'));
   EXPECT_EQ(context->unpackPos, size & kWindowMask);
@@ -146,13 +146,13 @@ TEST(UnpackEntry, OutputWrapsAroundTheWindowEnd) {
 
   // The next entry is not solid: a copy from far back finds zeros, not 'A's.
   const LzCode small = SmallCode();
-  BitWriter far;
+  BitWriter far{};
   PutLzTableSet(&far, small.lengths);
   Put(&far, small.main['B']);
   Put(&far, small.main[277]);
   Put(&far, small.distance[36]);
-  far.Put(0xFFFF, 16);
-  EXPECT_EQ(Text(RunUnpack(context.get(), far.Bytes(), 13, 0)), "B" + std::string(12, '\0'));
+  PutBits(&far, 0xFFFF, 16);
+  EXPECT_EQ(Text(RunUnpack(context.get(), Finished(far), 13, 0)), "B" + std::string(12, '\0'));
 }
 
 // The first entry ends with a table set that only the next, solid entry uses.
@@ -167,17 +167,17 @@ TEST(UnpackEntry, SolidEntryStartsWithTheTrailingTablesOfTheOneBefore) {
   second.lengths['B'] = 1;
   second.Finish();
 
-  BitWriter writer;
+  BitWriter writer{};
   PutLzTableSet(&writer, first.lengths);
-  BitWriter setBits;
+  BitWriter setBits{};
   PutLzTableSet(&setBits, first.lengths);
-  const std::size_t setLength = setBits.Bytes().size() * 8;  // rounded up; close enough
+  const std::size_t setLength = Finished(setBits).size() * 8;  // rounded up; close enough
   // The last literal starts in byte 8164, past the main loop's refill threshold.
   const std::int32_t literals = static_cast<std::int32_t>(8164 * 8 - setLength + 1);
   for (std::int32_t i = 0; i < literals; ++i) Put(&writer, first.main['A']);
   Put(&writer, first.main[269]);
   PutLzTableSet(&writer, second.lengths);
-  std::vector<std::uint8_t> packed = writer.Bytes();
+  std::vector<std::uint8_t> packed = Finished(writer);
   ASSERT_LE(packed.size(), 8192u);
   packed.resize(8192, 0);
 
@@ -188,24 +188,24 @@ TEST(UnpackEntry, SolidEntryStartsWithTheTrailingTablesOfTheOneBefore) {
 
 TEST(UnpackEntry, SolidEntryContinuesWindowAndDistances) {
   const LzCode code = SmallCode();
-  BitWriter first;
+  BitWriter first{};
   PutLzTableSet(&first, code.lengths);
   Put(&first, code.main['A']);
   Put(&first, code.main['B']);
-  BitWriter second;
+  BitWriter second{};
   Put(&second, code.main[261]);
-  second.Put(1, 2);  // distance 2 into the first entry's bytes
+  PutBits(&second, 1, 2);  // distance 2 into the first entry's bytes
   Put(&second, code.main[256]);
 
   auto context = MakeDecoderContext();
-  EXPECT_EQ(Text(RunUnpack(context.get(), first.Bytes(), 2, 0)), "AB");
-  EXPECT_EQ(Text(RunUnpack(context.get(), second.Bytes(), 4, 0x10)), "ABAB");
+  EXPECT_EQ(Text(RunUnpack(context.get(), Finished(first), 2, 0)), "AB");
+  EXPECT_EQ(Text(RunUnpack(context.get(), Finished(second), 4, 0x10)), "ABAB");
   // Not solid: a cleared window, and the stream's first bits are a table set.
-  BitWriter third;
+  BitWriter third{};
   PutLzTableSet(&third, code.lengths);
   Put(&third, code.main[261]);
-  third.Put(1, 2);
-  EXPECT_EQ(Text(RunUnpack(context.get(), third.Bytes(), 2, 0)), std::string(2, '\0'));
+  PutBits(&third, 1, 2);
+  EXPECT_EQ(Text(RunUnpack(context.get(), Finished(third), 2, 0)), std::string(2, '\0'));
 }
 
 // Data that produces no bytes, or runs out long before the size is reached,
@@ -225,25 +225,25 @@ TEST(UnpackEntry, EndsWhenTheInputIsUsedUp) {
   } cases[] = {
       {"no packed data at all", {}},
       {"zero-length copies", [&] {
-         BitWriter w;
+         BitWriter w{};
          PutLzTableSet(&w, onlyRepeat.lengths);
          for (int i = 0; i < 20000; ++i) Put(&w, onlyRepeat.main[256]);
-         return w.Bytes();
+         return Finished(w);
        }()},
       {"table sets without end", [&] {
-         BitWriter w;
+         BitWriter w{};
          PutLzTableSet(&w, onlyTables.lengths);
          for (int i = 0; i < 100; ++i) {
            Put(&w, onlyTables.main[269]);
            PutLzTableSet(&w, onlyTables.lengths);
          }
-         return w.Bytes();
+         return Finished(w);
        }()},
       {"a table of zeros", [&] {
-         BitWriter w;
+         BitWriter w{};
          PutLzTableSet(&w, nothing.lengths);
-         w.Put(0, 30);
-         return w.Bytes();
+         PutBits(&w, 0, 30);
+         return Finished(w);
        }()},
   };
   for (const Case& c : cases) {
@@ -257,7 +257,7 @@ TEST(UnpackEntry, EndsWhenTheInputIsUsedUp) {
 
 // Runs ReadTables over `bits` with the given previous lengths.
 void ReadTablesFrom(ExtractionContext* context, const BitWriter& bits) {
-  const std::vector<std::uint8_t> bytes = bits.Bytes();
+  const std::vector<std::uint8_t> bytes = Finished(bits);
   std::memset(context->inputBuffer, 0, sizeof context->inputBuffer);
   std::memcpy(context->inputBuffer, bytes.data(), bytes.size());
   context->inputPos = 0;
@@ -271,17 +271,17 @@ TEST(ReadTables, LengthsAreDifferencesFromThePreviousSet) {
   context->previousLengths[0] = 14;
   context->previousLengths[1] = 14;
   context->previousLengths[2] = 9;
-  BitWriter bits;
-  bits.Put(1, 2);                       // LZ set, keep the previous lengths
-  for (int i = 0; i < 19; ++i) bits.Put(5, 4);
-  bits.Put(5, 5);                       // (14 + 5) & 15 = 3
-  bits.Put(0, 5);                       // 14 stays 14
-  bits.Put(16, 5); bits.Put(0, 2);      // repeat 14 three times: 2, 3, 4
-  bits.Put(18, 5); bits.Put(127, 7);    // 138 zeros: 5..142
-  bits.Put(18, 5); bits.Put(127, 7);    // 143..280
-  bits.Put(18, 5); bits.Put(78, 7);     // 89 zeros: 281..369
-  bits.Put(7, 5);                       // 370
-  bits.Put(18, 5); bits.Put(127, 7);    // 371..373, cut at the set's end
+  BitWriter bits{};
+  PutBits(&bits, 1, 2);                       // LZ set, keep the previous lengths
+  for (int i = 0; i < 19; ++i) PutBits(&bits, 5, 4);
+  PutBits(&bits, 5, 5);                       // (14 + 5) & 15 = 3
+  PutBits(&bits, 0, 5);                       // 14 stays 14
+  PutBits(&bits, 16, 5); PutBits(&bits, 0, 2);      // repeat 14 three times: 2, 3, 4
+  PutBits(&bits, 18, 5); PutBits(&bits, 127, 7);    // 138 zeros: 5..142
+  PutBits(&bits, 18, 5); PutBits(&bits, 127, 7);    // 143..280
+  PutBits(&bits, 18, 5); PutBits(&bits, 78, 7);     // 89 zeros: 281..369
+  PutBits(&bits, 7, 5);                       // 370
+  PutBits(&bits, 18, 5); PutBits(&bits, 127, 7);    // 371..373, cut at the set's end
   ReadTablesFrom(context.get(), bits);
   const std::uint8_t expected[] = {3, 14, 14, 14, 14, 0};
   EXPECT_EQ(0, std::memcmp(context->previousLengths, expected, sizeof expected));
@@ -295,14 +295,14 @@ TEST(ReadTables, LengthsAreDifferencesFromThePreviousSet) {
 
 TEST(ReadTables, RepeatAtTheStartOfASetRepeatsZero) {
   auto context = MakeDecoderContext();
-  BitWriter bits;
-  bits.Put(0, 2);
-  for (int i = 0; i < 19; ++i) bits.Put(5, 4);
-  bits.Put(16, 5); bits.Put(3, 2);  // six times "the length before"
-  bits.Put(4, 5);                   // position 6
-  bits.Put(18, 5); bits.Put(127, 7);
-  bits.Put(18, 5); bits.Put(127, 7);
-  bits.Put(18, 5); bits.Put(127, 7);
+  BitWriter bits{};
+  PutBits(&bits, 0, 2);
+  for (int i = 0; i < 19; ++i) PutBits(&bits, 5, 4);
+  PutBits(&bits, 16, 5); PutBits(&bits, 3, 2);  // six times "the length before"
+  PutBits(&bits, 4, 5);                   // position 6
+  PutBits(&bits, 18, 5); PutBits(&bits, 127, 7);
+  PutBits(&bits, 18, 5); PutBits(&bits, 127, 7);
+  PutBits(&bits, 18, 5); PutBits(&bits, 127, 7);
   ReadTablesFrom(context.get(), bits);
   const std::uint8_t expected[] = {0, 0, 0, 0, 0, 0, 4, 0};
   EXPECT_EQ(0, std::memcmp(context->previousLengths, expected, sizeof expected));
@@ -311,9 +311,9 @@ TEST(ReadTables, RepeatAtTheStartOfASetRepeatsZero) {
 TEST(ReadTables, MultimediaSetsBuildOneTablePerChannel) {
   auto context = MakeDecoderContext();
   context->currentChannel = 3;
-  BitWriter four;
-  four.Put(2, 2);   // multimedia, previous lengths cleared
-  four.Put(3, 2);   // four channels
+  BitWriter four{};
+  PutBits(&four, 2, 2);   // multimedia, previous lengths cleared
+  PutBits(&four, 3, 2);   // four channels
   std::vector<std::uint8_t> lengths(4 * kChannelSymbols, 0);
   lengths[3 * kChannelSymbols + 256] = 1;
   PutCodeLengths(&four, lengths);
@@ -324,9 +324,9 @@ TEST(ReadTables, MultimediaSetsBuildOneTablePerChannel) {
   EXPECT_EQ(context->channelTables[3].symbols[0], 256u);
   EXPECT_EQ(context->previousLengths[3 * kChannelSymbols + 256], 1);
 
-  BitWriter two;
-  two.Put(2, 2);
-  two.Put(1, 2);  // two channels
+  BitWriter two{};
+  PutBits(&two, 2, 2);
+  PutBits(&two, 1, 2);  // two channels
   PutCodeLengths(&two, std::vector<std::uint8_t>(2 * kChannelSymbols, 0));
   ReadTablesFrom(context.get(), two);
   EXPECT_EQ(context->channelCount, 2);

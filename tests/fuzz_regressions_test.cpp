@@ -1,0 +1,32 @@
+// Inputs the fuzz targets once found to crash or hang, replayed through the
+// same paths under the test build's sanitizers; each must end, and quickly.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "fuzz/fuzz_drive.h"
+#include "tests/support_files.h"
+
+namespace {
+
+TEST(FuzzRegressions, EveryKeptInputEnds) {
+  ScopedTempFolder folder;
+  const std::string scratch = folder / "input.rar";
+  int inputs = 0;
+  for (const auto& item : std::filesystem::directory_iterator(SETUP_SOURCE_DIR "/fuzz/regressions")) {
+    std::ifstream file(item.path(), std::ios::binary);
+    const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(file), {}};
+    const auto start = std::chrono::steady_clock::now();
+    DriveArchive(data.data(), data.size(), scratch.c_str());
+    DriveDecoder(data.data(), data.size());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << item.path();
+    ++inputs;
+  }
+  EXPECT_GT(inputs, 0);
+}
+
+}  // namespace
