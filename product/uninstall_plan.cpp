@@ -102,5 +102,7 @@ UninstallPlan PlanUninstall(const char* folder, const InstallRecord& record) {
       plan.removeRegistration && record.settingsCreatedRead && record.settingsCreated == 1;
   plan.removeRememberedFolder =
       record.rememberedFolder && IsSameFolder(record.rememberedFolder, folder);
+  plan.installationFound =
+      plan.removeRegistration || plan.removeRememberedFolder || record.mainProgramPresent;
   return plan;
 }

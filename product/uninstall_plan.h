@@ -32,18 +32,23 @@ int ComposeInstalledPath(char* out, const char* folder, const char* name);
 // The settings file TVXLT.INI in `folder` into `out` (kPathSize bytes): 0 or 1.
 int ComposeSettingsPath(char* out, const char* folder);
 
-// What the registry says about an installation.
+// What the registry and the folder say about an installation.
 struct InstallRecord {
   const char* uninstallString;   // the uninstall entry's command, nullptr when absent
   bool settingsCreatedRead;      // the entry holds a REG_DWORD "SettingsCreated"
   std::uint32_t settingsCreated; // its value
   const char* rememberedFolder;  // the remembered target folder, nullptr when absent
+  bool mainProgramPresent;       // TVXLT.EXE is in the folder
 };
 
 // The shared entries to remove when uninstalling from `folder`. Each belongs to
 // this installation only when it names this folder: a later installation into
 // another folder keeps its registration, its settings and its remembered folder.
 struct UninstallPlan {
+  // The folder holds an installation: the registry names it, or the product's
+  // program is there. Without one nothing is removed, so that a copy of the
+  // uninstaller started elsewhere cannot take files that merely share a name.
+  bool installationFound;
   bool removeRegistration;     // the uninstall entry runs this folder's uninstaller
   bool removeSettings;         // this installation's setup created the settings file
   bool removeRememberedFolder; // the remembered folder is this one

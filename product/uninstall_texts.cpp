@@ -11,6 +11,7 @@ const UninstallTexts kEnglish = {
     "Quen Tarvex Lite has been removed.",
     "These could not be removed:",
     "This folder was kept because it holds files that the setup did not install:\n",
+    "Quen Tarvex Lite is not installed in\n",
 };
 
 const UninstallTexts kGerman = {
@@ -20,6 +21,7 @@ const UninstallTexts kGerman = {
     "Quen Tarvex Lite wurde entfernt.",
     "Folgendes konnte nicht entfernt werden:",
     "Dieser Ordner bleibt, weil er Dateien enthält, die nicht installiert wurden:\n",
+    "Quen Tarvex Lite ist nicht installiert in\n",
 };
 
 }  // namespace

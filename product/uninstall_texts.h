@@ -8,6 +8,7 @@ struct UninstallTexts {
   const char* removed;        // everything went
   const char* notRemoved;     // heads the list of what stayed
   const char* folderKept;     // the folder follows: it holds files of the user's
+  const char* notInstalled;   // the folder follows: no installation there
 };
 
 // Texts for kUninstallEnglish or kUninstallGerman (anything else: English).

@@ -82,20 +82,27 @@ TEST(UninstallPlan, SharedEntriesGoOnlyWhenTheyBelongToThisFolder) {
   struct Case {
     const char* what;
     InstallRecord record;
-    bool registration, settings, remembered;
+    bool found, registration, settings, remembered;
   } cases[] = {
       {"fresh installation, setup made the settings file",
-       {ours, true, 1, "C:\\Program Files\\Tarvex"}, true, true, true},
-      {"settings file was there before", {ours, true, 0, folder}, true, false, true},
-      {"no SettingsCreated value", {ours, false, 0, folder}, true, false, true},
-      {"SettingsCreated other than 1", {ours, true, 2, folder}, true, false, true},
+       {ours, true, 1, "C:\\Program Files\\Tarvex", true}, true, true, true, true},
+      {"settings file was there before", {ours, true, 0, folder, true}, true, true, false, true},
+      {"no SettingsCreated value", {ours, false, 0, folder, true}, true, true, false, true},
+      {"SettingsCreated other than 1", {ours, true, 2, folder, true}, true, true, false, true},
       {"a later installation elsewhere owns the entries",
-       {theirs, true, 1, "D:\\Tarvex"}, false, false, false},
-      {"entry ours, remembered folder elsewhere", {ours, true, 1, "D:\\Tarvex"}, true, true, false},
-      {"nothing in the registry", {nullptr, false, 0, nullptr}, false, false, false},
+       {theirs, true, 1, "D:\\Tarvex", true}, true, false, false, false},
+      {"entry ours, remembered folder elsewhere",
+       {ours, true, 1, "D:\\Tarvex", true}, true, true, true, false},
+      {"registry lost, the program still there", {nullptr, false, 0, nullptr, true},
+       true, false, false, false},
+      {"only the registry names the folder", {ours, true, 1, nullptr, false},
+       true, true, true, false},
+      {"a copy of the uninstaller in some other folder",
+       {theirs, true, 1, "D:\\Tarvex", false}, false, false, false, false},
   };
   for (const Case& c : cases) {
     UninstallPlan plan = PlanUninstall(folder, c.record);
+    EXPECT_EQ(plan.installationFound, c.found) << c.what;
     EXPECT_EQ(plan.removeRegistration, c.registration) << c.what;
     EXPECT_EQ(plan.removeSettings, c.settings) << c.what;
     EXPECT_EQ(plan.removeRememberedFolder, c.remembered) << c.what;

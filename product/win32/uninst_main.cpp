@@ -24,7 +24,18 @@ namespace {
 constexpr DWORD kParentWaitMs = 30000;
 constexpr int kCommandLineBytes = 3 * kPathSize;
 
-enum ExitCode { kRemoved = 0, kNotAllRemoved = 1, kCancelled = 2, kBadArguments = 3 };
+enum ExitCode {
+  kRemoved = 0,
+  kNotAllRemoved = 1,
+  kCancelled = 2,
+  kBadArguments = 3,
+  kNotInstalled = 4,
+};
+
+int ExitCodeOf(int removal) {
+  if (removal == 0) return kRemoved;
+  return removal == 1 ? kNotAllRemoved : kNotInstalled;
+}
 
 int LanguageOfInstallation(const char* folder) {
   char code[16];
@@ -86,8 +97,7 @@ int RunRemovalCopy(const WorkerArguments& arguments) {
     WaitForSingleObject(parent, kParentWaitMs);
     CloseHandle(parent);
   }
-  int result = RemoveInstallation(arguments.folder, LanguageOfInstallation(arguments.folder));
-  return result == 0 ? kRemoved : kNotAllRemoved;
+  return ExitCodeOf(RemoveInstallation(arguments.folder, LanguageOfInstallation(arguments.folder)));
 }
 
 }  // namespace
@@ -100,9 +110,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   ReadOwnFolder(folder);
   if (!IsAbsoluteFolder(folder)) return kBadArguments;
   int language = LanguageOfInstallation(folder);
+  if (!PlanRemoval(folder).installationFound) {
+    ShowNotInstalled(language, folder);
+    return kNotInstalled;
+  }
   if (!ConfirmUninstall(language, folder)) return kCancelled;
   if (StartRemovalCopy(folder) == 0) return kRemoved;
   // No copy could run: remove what can be removed from here; this program's
   // own file then shows up in the report as not removed.
-  return RemoveInstallation(folder, language) == 0 ? kRemoved : kNotAllRemoved;
+  return ExitCodeOf(RemoveInstallation(folder, language));
 }

@@ -43,10 +43,22 @@ void RemoveInstalledFile(const char* path, UninstallReport& report) {
   if (!DeleteFileA(path)) NoteNotRemoved(report, path);
 }
 
+UninstallPlan PlanRemoval(const char* folder) {
+  InstallRecord record = ReadInstallRecord();
+  char mainProgram[kPathSize];
+  record.mainProgramPresent = ComposeInstalledPath(mainProgram, folder, kMainExecutable) == 0 &&
+                              PathExists(mainProgram) == 0;
+  return PlanUninstall(folder, record);
+}
+
 int RemoveInstallation(const char* folder, int language) {
+  UninstallPlan plan = PlanRemoval(folder);
+  if (!plan.installationFound) {
+    ShowNotInstalled(language, folder);
+    return 2;
+  }
   UninstallReport report{};
   report.language = language;
-  UninstallPlan plan = PlanUninstall(folder, ReadInstallRecord());
   EndRunningProduct();
 
   char path[kPathSize];

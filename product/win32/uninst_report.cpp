@@ -62,6 +62,15 @@ bool ConfirmUninstall(int language, const char* folder) {
   return ShowMessage(question, texts.title, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+void ShowNotInstalled(int language, const char* folder) {
+  const UninstallTexts& texts = UninstallTextsFor(language);
+  wchar_t message[kMessageChars];
+  int length = 0;
+  AppendUtf8(message, kMessageChars, length, texts.notInstalled);
+  AppendFolder(message, kMessageChars, length, folder);
+  ShowMessage(message, texts.title, MB_OK | MB_ICONERROR);
+}
+
 void NoteNotRemoved(UninstallReport& report, const char* what) {
   int capacity = sizeof report.list / sizeof report.list[0];
   AppendUtf8(report.list, capacity, report.listLength, "\n");

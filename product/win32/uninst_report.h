@@ -16,5 +16,8 @@ bool ConfirmUninstall(int language, const char* folder);
 // Notes `what` (a path or a registry key, ANSI) as not removed.
 void NoteNotRemoved(UninstallReport& report, const char* what);
 
+// Tells the user that `folder` holds no installation to remove.
+void ShowNotInstalled(int language, const char* folder);
+
 // Tells the user what happened to the installation in `folder`.
 void ShowReport(const UninstallReport& report, const char* folder);

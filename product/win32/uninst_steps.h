@@ -21,6 +21,10 @@ void RemoveProductLinks(const char* folder, UninstallReport& report);
 void RemoveRegistration(UninstallReport& report);
 void RemoveRememberedFolder(UninstallReport& report);
 
+// What may be removed for `folder`, from the registry and the folder itself.
+UninstallPlan PlanRemoval(const char* folder);
+
 // Removes everything the setup made in and for `folder`, then tells the user.
-// 0 when everything went, 1 when something stayed.
+// 0 when everything went, 1 when something stayed, 2 when the folder holds no
+// installation (nothing is touched then).
 int RemoveInstallation(const char* folder, int language);

@@ -172,6 +172,23 @@ scenario_all_languages_then_uninstall() {
     fail "the product window did not appear"
   fi
 
+  # A copy of the uninstaller started in a folder without an installation
+  # takes nothing, not even files that share a name with the product's.
+  local elsewhere
+  elsewhere=$(win_path_to_unix 'C:\Elsewhere')
+  mkdir -p "$elsewhere"
+  cp "$unix_folder/UnInst.exe" "$elsewhere/"
+  echo "not the product's" >"$elsewhere/README.TXT"
+  timeout 60 wine "$elsewhere/UnInst.exe" >/dev/null 2>&1 &
+  local stray=$!
+  check "a stray copy says there is nothing to remove" \
+    "$EN_UNINSTALL_TITLE|Quen Tarvex Lite is not installed in"$'\n''C:\Elsewhere' "$(probe message 30)"
+  probe answer-message 5 >/dev/null
+  local code=0
+  wait "$stray" || code=$?
+  check "a stray copy ends with 4" 4 "$code"
+  check "a stray copy leaves the files beside it" "README.TXT UnInst.exe" "$(folder_listing "$elsewhere")"
+
   echo "my own notes" >"$unix_folder/Notes.txt"
   uninstall_from "$unix_folder" "$EN_UNINSTALL_TITLE" uninstall-en
   local product_code=0
