@@ -37,7 +37,7 @@ void OnSetupCommand(HWND dialog, int id) {
     case IDC_OK_BUTTON:
       ReadLanguageSelection(AsDialog(dialog));
       // Any failure has been reported by the sequence; the user may try again.
-      if (RunInstall(AsDialog(dialog)) == 0) EndDialog(dialog, 0);
+      if (RunInstall(AsDialog(dialog)) == kInstallDone) EndDialog(dialog, 0);
       break;
     case IDC_EXIT_BUTTON:
       EndDialog(dialog, 0);
