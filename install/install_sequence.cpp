@@ -46,13 +46,14 @@ void FinishInstallation(DialogRef dialog, const char* folder) {
   OsUninitializeOle();
 
   JoinPath(composed, folder, kUninstaller);
+  const bool settingsOwnedBefore = SettingsCreatedByEarlierRun(composed);
   RegisterUninstall(composed);
 
   JoinPath(composed, folder, FileStem);
   JoinPath(composed, composed, kSettingsExtension);
   bool settingsExisted = PathExists(composed) == 0;
   UpdateLanguageSetting(composed);
-  RecordSettingsCreated(!settingsExisted && PathExists(composed) == 0);
+  RecordSettingsCreated(settingsExisted ? settingsOwnedBefore : PathExists(composed) == 0);
 }
 
 }  // namespace

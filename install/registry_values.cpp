@@ -6,11 +6,7 @@
 #include "common/registry_names.h"
 #include "platform/registry.h"
 
-namespace {
-
-// Reads a text value into `text` (kPathSize bytes); true when read. Whatever
-// was not read leaves `text` empty.
-bool ReadPathValue(RegistryHive hive, const char* subKey, const char* name, char* text) {
+bool ReadRegistryPath(RegistryHive hive, const char* subKey, const char* name, char* text) {
   text[0] = '\0';
   RegistryKey key;
   if (OsRegOpenKey(hive, subKey, kKeyRead, &key) != 0) return false;
@@ -31,14 +27,12 @@ bool ReadPathValue(RegistryHive hive, const char* subKey, const char* name, char
   return read;
 }
 
-}  // namespace
-
 bool ReadRememberedFolder(char* folder) {
-  return ReadPathValue(kHiveCurrentUser, kRememberedFolderKey, kRememberedFolderValue, folder);
+  return ReadRegistryPath(kHiveCurrentUser, kRememberedFolderKey, kRememberedFolderValue, folder);
 }
 
 void ReadProgramFilesFolder(char* folder) {
-  ReadPathValue(kHiveLocalMachine, kWindowsVersionKey, kProgramFilesValue, folder);
+  ReadRegistryPath(kHiveLocalMachine, kWindowsVersionKey, kProgramFilesValue, folder);
 }
 
 void SaveTargetFolder(const char* folder) {

@@ -6,6 +6,7 @@
 #include "common/product.h"
 #include "common/registry_names.h"
 #include "install/installed_size.h"
+#include "install/registry_values.h"
 #include "platform/registry.h"
 
 namespace {
@@ -48,6 +49,24 @@ void RegisterUninstall(const char* uninstallerPath) {
   OsRegSetNumber(key, kNoModifyValue, 1);
   OsRegSetNumber(key, kNoRepairValue, 1);
   OsRegCloseKey(key);
+}
+
+bool SettingsCreatedByEarlierRun(const char* uninstallerPath) {
+  char keyName[kPathSize];
+  char command[kPathSize];
+  char earlierCommand[kPathSize];
+  if (ComposeUninstallKey(keyName) != 0 || ComposeUninstallCommand(command, uninstallerPath) != 0 ||
+      !ReadRegistryPath(kHiveLocalMachine, keyName, kUninstallStringValue, earlierCommand) ||
+      std::strcmp(command, earlierCommand) != 0) {
+    return false;
+  }
+  RegistryKey key;
+  if (OsRegOpenKey(kHiveLocalMachine, keyName, kKeyRead, &key) != 0) return false;
+  std::uint32_t created = 0;
+  std::uint32_t size = sizeof created;
+  const bool read = OsRegQueryValue(key, kSettingsCreatedValue, &created, &size) == 0;
+  OsRegCloseKey(key);
+  return read && size == sizeof created && created == 1;
 }
 
 void RecordSettingsCreated(bool created) {

@@ -197,8 +197,16 @@ TEST_F(InstallSequence, GermanOnlyRecordsTheLanguageAndOwnsTheSettingsFileItMade
   ASSERT_EQ(RecordedMessages().size(), 1u);
   EXPECT_EQ(RecordedMessages()[0].text, "Quen Tarvex Lite has been successfully installed.");
 
-  // Installing again finds the file there: it is no longer the setup's own.
+  // Installing again into the same folder finds the file the first run made:
+  // it stays the setup's own, so the uninstaller still removes it.
   ClearRecordedMessages();
+  ASSERT_EQ(Run(), kInstallDone);
+  EXPECT_EQ(RegistryNumber(kHiveLocalMachine, kUninstallKey, "SettingsCreated"), 1);
+
+  // A file the user made before the first installation is never the setup's.
+  MakeFolder("Program Files/Other");
+  MakeFile("Program Files/Other/TVXLT.INI", "[Quen Tarvex]\r\nLanguage=DE\r\n");
+  dialog_.items[IDC_FOLDER].text = Core("Program Files/Other");
   ASSERT_EQ(Run(), kInstallDone);
   EXPECT_EQ(RegistryNumber(kHiveLocalMachine, kUninstallKey, "SettingsCreated"), 0);
 }
