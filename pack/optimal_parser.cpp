@@ -49,10 +49,10 @@ void CollectMatches(MatchFinder* finder, std::uint32_t start, std::uint32_t end,
   cache->firstMatch.push_back(static_cast<std::uint32_t>(cache->matches.size()));
 }
 
-void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_t end,
+void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_t start, std::uint32_t end,
                 const SymbolCosts* costs, std::uint32_t fastLength, CopyHistory* history,
                 std::vector<LzCommand>* commands) {
-  const std::uint32_t start = cache->start;
+  const std::uint32_t cached = start - cache->start;  // the cache's index of `start`
   const std::uint32_t n = end - start;
   const std::uint8_t* data = finder->data.data();
   const std::uint32_t* cost = costs->cost;
@@ -88,11 +88,11 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
 
     relax(1, cost[data[pos]], {kLiteral, 0, 1, data[pos]});
 
-    const MatchCandidate* match = cache->matches.data() + cache->firstMatch[i];
-    const MatchCandidate* matchEnd = cache->matches.data() + cache->firstMatch[i + 1];
+    const MatchCandidate* match = cache->matches.data() + cache->firstMatch[cached + i];
+    const MatchCandidate* matchEnd = cache->matches.data() + cache->firstMatch[cached + i + 1];
     if (match != matchEnd && matchEnd[-1].length >= fastLength) {
       const MatchCandidate& longest = matchEnd[-1];
-      const std::uint32_t length = std::min(longest.length, MaxNewCopy(longest.distance));
+      const std::uint32_t length = std::min({longest.length, MaxNewCopy(longest.distance), room});
       if (length >= MinNewCopy(longest.distance)) {
         const LzCommand command{kNewCopy, 0, static_cast<std::uint16_t>(length), longest.distance};
         relax(length, CommandCost(costs, command), command);
@@ -108,8 +108,9 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
       relax(h.lastLength, cost[kRepeatLastSymbol],
             {kRepeatLast, 0, static_cast<std::uint16_t>(h.lastLength), lastDistance});
 
-    if (cache->pairDistance[i] != 0 && room >= 2) {
-      const LzCommand command{kShortCopy, 0, 2, cache->pairDistance[i]};
+    const std::uint32_t pairDistance = cache->pairDistance[cached + i];
+    if (pairDistance != 0 && room >= 2) {
+      const LzCommand command{kShortCopy, 0, 2, pairDistance};
       relax(2, CommandCost(costs, command), command);
     }
 
@@ -132,7 +133,8 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
     for (; match != matchEnd; ++match) {
       const std::uint32_t distance = match->distance;
       const std::uint32_t minLength = std::max(MinNewCopy(distance), covered + 1);
-      const std::uint32_t maxLength = std::min(match->length, MaxNewCopy(distance));
+      // The cache may reach past `end` when a part of its range is parsed.
+      const std::uint32_t maxLength = std::min({match->length, MaxNewCopy(distance), room});
       if (minLength <= maxLength) {
         const ClassCode d = SplitDistance(distance);
         const std::uint32_t distancePrice = cost[kDistanceCodeOffset + d.classIndex] +

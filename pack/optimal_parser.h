@@ -21,9 +21,9 @@ struct MatchCache {
 
 void CollectMatches(MatchFinder* finder, std::uint32_t start, std::uint32_t end, MatchCache* cache);
 
-// Parses [cache->start, end) from `history`; appends the commands and leaves
-// `history` as the decoder will have it after them. `fastLength`: a match this
-// long is taken at once.
-void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_t end,
+// Parses [start, end), a part of the cache's range, from `history`; appends
+// the commands and leaves `history` as the decoder will have it after them.
+// `fastLength`: a match this long is taken at once.
+void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_t start, std::uint32_t end,
                 const SymbolCosts* costs, std::uint32_t fastLength, CopyHistory* history,
                 std::vector<LzCommand>* commands);

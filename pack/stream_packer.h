@@ -25,6 +25,7 @@ struct StreamState {
   BlockCode code;                               // the tables in force
   int haveTables;                               // 0 until the first table set
   SymbolCounts lastCounts;                      // statistics of the last block
+  SymbolCounts streamCounts;                    // statistics of the stream so far, fading
 };
 
 struct StreamPacker {

@@ -11,9 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string TempPath(const std::string& leaf) {
-  return (fs::temp_directory_path() / ("pack_round_trip_" + leaf)).string();
-}
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes out;
@@ -27,13 +24,13 @@ Bytes Fixture(const char* relative) {
 
 void ExpectRoundTrip(const std::string& label, const std::vector<TestEntry>& entries, int level,
                      int encrypt, int solid) {
-  const std::string path = TempPath(label + ".rar");
+  const ScopedTempFolder folder;
+  const std::string path = folder / "test.rar";
   ASSERT_EQ(WriteTestArchive(path, entries, level, encrypt, solid), kArchiveOk) << label;
   CheckTally tally;
   EXPECT_EQ(CheckTestArchive(path, &tally), 0) << label;
   EXPECT_EQ(tally.verified, static_cast<int>(entries.size())) << label;
   EXPECT_EQ(tally.failed, 0) << label;
-  fs::remove(path);
 }
 
 TEST(PackRoundTrip, SingleFilesOfEveryShape) {
@@ -87,30 +84,29 @@ TEST(PackRoundTrip, EncipheredArchives) {
 }
 
 TEST(PackRoundTrip, IncompressibleAndEmptyFilesAreStored) {
-  const std::string path = TempPath("stored.rar");
+  const ScopedTempFolder folder;
   std::vector<int> stored;
-  ASSERT_EQ(WriteTestArchive(path, MixedFiles(), 5, 0, 1, &stored), kArchiveOk);
+  ASSERT_EQ(WriteTestArchive(folder / "stored.rar", MixedFiles(), 5, 0, 1, &stored), kArchiveOk);
   EXPECT_EQ(stored, (std::vector<int>{1, 1, 0, 0, 1, 0}));
-  fs::remove(path);
 }
 
 TEST(PackRoundTrip, EncipheredArchiveFailsWithoutThePassword) {
-  const std::string path = TempPath("wrong_password.rar");
+  const ScopedTempFolder folder;
+  const std::string path = folder / "enciphered.rar";
   ASSERT_EQ(WriteTestArchive(path, {{"TEXT.TXT", TextLike(5000, 1)}}, 5, 1, 1), kArchiveOk);
   CheckTally tally;
   EXPECT_NE(CheckTestArchive(path, &tally, "not the password"), 0);
   EXPECT_EQ(tally.failed, 1);
-  fs::remove(path);
 }
 
 TEST(PackRoundTrip, FixturePlaintextsComeBackBitExactly) {
   const char* const names[] = {"etalon.bin", "exe/test.exe", "jpg/test.jpg", "тест.txt"};
   std::vector<TestEntry> entries;
   for (int i = 0; i < 4; ++i) entries.push_back({"F" + std::to_string(i) + ".BIN", Fixture(names[i])});
-  const std::string path = TempPath("fixtures.rar");
+  const ScopedTempFolder scratch;
+  const std::string path = scratch / "fixtures.rar";
   ASSERT_EQ(WriteTestArchive(path, entries, 5, 0, 1), kArchiveOk);
-  const fs::path folder = TempPath("fixtures_out");
-  fs::remove_all(folder);
+  const fs::path folder = scratch / "out";
   fs::create_directories(folder);
   char target[kPathSize];
   std::snprintf(target, sizeof target, "%s", folder.string().c_str());
@@ -120,8 +116,6 @@ TEST(PackRoundTrip, FixturePlaintextsComeBackBitExactly) {
     ASSERT_FALSE(entry.data.empty());
     EXPECT_EQ(FileBytes((folder / entry.name).string()), entry.data) << entry.name;
   }
-  fs::remove_all(folder);
-  fs::remove(path);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ inline int WriteTestArchive(const std::string& path, const std::vector<TestEntry
     if (storedFlags != nullptr) storedFlags->push_back(stored);
   }
   EndArchive(&writer);
-  std::fclose(out);
+  if (std::fclose(out) != 0 && result == kArchiveOk) result = kArchiveWriteFailed;
   return result;
 }
 
