@@ -50,25 +50,28 @@ int ShowMessage(const wchar_t* text, const char* title, UINT style) {
   return MessageBoxW(nullptr, text, caption, style | MB_SETFOREGROUND);
 }
 
+// A message made of a text, the folder and another text.
+int ShowAboutFolder(const char* before, const char* folder, const char* after, const char* title,
+                    UINT style) {
+  wchar_t message[kMessageChars];
+  int length = 0;
+  AppendUtf8(message, kMessageChars, length, before);
+  AppendFolder(message, kMessageChars, length, folder);
+  AppendUtf8(message, kMessageChars, length, after);
+  return ShowMessage(message, title, style);
+}
+
 }  // namespace
 
 bool ConfirmUninstall(int language, const char* folder) {
   const UninstallTexts& texts = UninstallTextsFor(language);
-  wchar_t question[kMessageChars];
-  int length = 0;
-  AppendUtf8(question, kMessageChars, length, texts.confirmBefore);
-  AppendFolder(question, kMessageChars, length, folder);
-  AppendUtf8(question, kMessageChars, length, texts.confirmAfter);
-  return ShowMessage(question, texts.title, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return ShowAboutFolder(texts.confirmBefore, folder, texts.confirmAfter, texts.title,
+                         MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void ShowNotInstalled(int language, const char* folder) {
   const UninstallTexts& texts = UninstallTextsFor(language);
-  wchar_t message[kMessageChars];
-  int length = 0;
-  AppendUtf8(message, kMessageChars, length, texts.notInstalled);
-  AppendFolder(message, kMessageChars, length, folder);
-  ShowMessage(message, texts.title, MB_OK | MB_ICONERROR);
+  ShowAboutFolder(texts.notInstalled, folder, "", texts.title, MB_OK | MB_ICONERROR);
 }
 
 void NoteNotRemoved(UninstallReport& report, const char* what) {
