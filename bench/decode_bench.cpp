@@ -1,12 +1,15 @@
 // Decoder throughput: the packed entries of the given RAR 2.0 archives decoded
 // through UnpackEntry with the output discarded, against zlib's inflate of the
 // same plaintexts compressed at level 9, in the same run. Both round trips are
-// checked before anything is timed.
+// checked before anything is timed. Times are the thread's processor time, so
+// other work on a shared machine disturbs the figures less than it would wall
+// time; the rounds alternate and the best of each side counts.
 //
 //   decode_bench [--seconds S] archive.rar...   (default: the fixture archives)
 #include <zlib.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,24 +20,30 @@
 
 namespace {
 
-constexpr int kRounds = 5;  // the best round of each side counts
+constexpr int kRounds = 7;  // the best round of each side counts
 
 struct ZlibEntry {
   std::vector<std::uint8_t> compressed;
   std::size_t plainSize;
 };
 
-// Runs `pass` until `seconds` have gone by; returns passes per second.
+double ThreadSeconds() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Runs `pass` until `seconds` of processor time have gone by; returns passes
+// per second.
 template <typename Pass>
 double PassesPerSecond(double seconds, Pass pass) {
-  using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
+  const double start = ThreadSeconds();
   long passes = 0;
   double elapsed = 0;
   do {
     pass();
     ++passes;
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    elapsed = ThreadSeconds() - start;
   } while (elapsed < seconds);
   return passes / elapsed;
 }
