@@ -6,11 +6,17 @@
 
 namespace {
 
+// A copy, a literal, and a copy from the first copy's distance again: the
+// cheapest path to one position rarely leaves the ring set up for such a
+// repeat, so these three steps are weighed as one edge.
+constexpr int kMaxSteps = 3;
+
 struct ParseNode {
-  std::uint32_t cost;      // cheapest known cost of reaching this position
-  std::uint32_t from;      // position the cheapest path came from
-  LzCommand command;       // the step it took
-  CopyHistory history;     // the decoder's copy history at this position on that path
+  std::uint32_t cost;          // cheapest known cost of reaching this position
+  std::uint32_t from;          // position the cheapest path came from
+  LzCommand steps[kMaxSteps];  // the commands it took from there
+  std::uint32_t stepCount;
+  CopyHistory history;         // the decoder's copy history at this position on that path
 };
 
 constexpr std::uint32_t kNoPath = 0xFFFFFFFFu;
@@ -69,9 +75,9 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
     ParseNode& node = nodes[i];
     if (node.cost == kNoPath) continue;  // inside a fast match, reached by nothing else
     if (i > 0) {
-      const ParseNode& before = nodes[node.from];
-      node.history = before.history;
-      if (node.command.kind != kLiteral) RecordCopy(&node.history, node.command.distance, node.command.length);
+      node.history = nodes[node.from].history;
+      for (std::uint32_t s = 0; s < node.stepCount; ++s)
+        if (node.steps[s].kind != kLiteral) RecordCopy(&node.history, node.steps[s].distance, node.steps[s].length);
     }
     if (i < skipUntil) continue;
     const std::uint32_t pos = start + i;
@@ -82,7 +88,31 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
       if (base + price < target.cost) {
         target.cost = base + price;
         target.from = i;
-        target.command = command;
+        target.steps[0] = command;
+        target.stepCount = 1;
+      }
+    };
+    // After `copy` (priced `price`), a literal and a copy from the same
+    // distance, now the ring's newest.
+    auto relaxRepeatAfterLiteral = [&](std::uint32_t price, LzCommand copy) {
+      const std::uint32_t literalAt = pos + copy.length;
+      if (literalAt + 1 >= end) return;
+      const std::uint32_t distance = copy.distance;
+      const std::uint32_t minLength = MinOldCopy(distance);
+      const std::uint32_t room2 = std::min({end - literalAt - 1, kMaxCopyLength, MaxOldCopy(distance)});
+      const std::uint32_t length2 = MatchLengthAt(finder, literalAt + 1, distance, room2);
+      if (length2 < minLength) return;
+      const std::uint32_t total = copy.length + 1 + length2;
+      const std::uint32_t totalPrice = price + cost[data[literalAt]] + cost[kOldDistanceSymbol] +
+                                       prices.oldCopy[length2 - minLength];
+      ParseNode& target = nodes[i + total];
+      if (base + totalPrice < target.cost) {
+        target.cost = base + totalPrice;
+        target.from = i;
+        target.steps[0] = copy;
+        target.steps[1] = {kLiteral, 0, 1, data[literalAt]};
+        target.steps[2] = {kOldCopy, 0, static_cast<std::uint16_t>(length2), distance};
+        target.stepCount = 3;
       }
     };
 
@@ -127,6 +157,9 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
       for (std::uint32_t length = minLength; length <= longest; ++length)
         relax(length, symbolPrice + prices.oldCopy[length - minLength],
               {kOldCopy, static_cast<std::uint8_t>(slot), static_cast<std::uint16_t>(length), distance});
+      if (longest >= minLength)
+        relaxRepeatAfterLiteral(symbolPrice + prices.oldCopy[longest - minLength],
+                                {kOldCopy, static_cast<std::uint8_t>(slot), static_cast<std::uint16_t>(longest), distance});
     }
 
     std::uint32_t covered = 2;  // lengths up to here have a nearer distance already
@@ -143,6 +176,8 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
         for (std::uint32_t length = minLength; length <= maxLength; ++length)
           relax(length, distancePrice + prices.newCopy[length - bonus],
                 {kNewCopy, 0, static_cast<std::uint16_t>(length), distance});
+        relaxRepeatAfterLiteral(distancePrice + prices.newCopy[maxLength - bonus],
+                                {kNewCopy, 0, static_cast<std::uint16_t>(maxLength), distance});
       }
       covered = std::max(covered, match->length);
     }
@@ -150,7 +185,8 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
 
   // Walk the cheapest path back from the end.
   std::vector<LzCommand> path;
-  for (std::uint32_t i = n; i > 0; i = nodes[i].from) path.push_back(nodes[i].command);
+  for (std::uint32_t i = n; i > 0; i = nodes[i].from)
+    for (std::uint32_t s = nodes[i].stepCount; s > 0; --s) path.push_back(nodes[i].steps[s - 1]);
   commands->insert(commands->end(), path.rbegin(), path.rend());
   for (auto it = path.rbegin(); it != path.rend(); ++it)
     if (it->kind != kLiteral) RecordCopy(history, it->distance, it->length);

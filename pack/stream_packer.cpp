@@ -196,7 +196,7 @@ int FillerSymbol(const BlockCode* code) {
 
 PackLevel LevelSettings(int level) {
   static const PackLevel kLevels[kMaxPackLevel] = {
-      {2, 16, 16, 1}, {4, 32, 32, 1}, {8, 48, 48, 1}, {16, 64, 64, 2}, {32, 128, 128, 3},
+      {2, 16, 16, 1}, {4, 32, 32, 1}, {8, 48, 48, 1}, {16, 64, 64, 2}, {64, 258, 258, 3},
   };
   level = std::clamp(level, kMinPackLevel, kMaxPackLevel);
   return kLevels[level - 1];
