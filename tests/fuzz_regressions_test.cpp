@@ -1,5 +1,7 @@
-// Inputs the fuzz targets once found to crash or hang, replayed through the
-// same paths under the test build's sanitizers; each must end, and quickly.
+// Inputs that must not crash or hang, replayed through the fuzz targets' paths
+// under the test build's sanitizers: crashing inputs a fuzz run finds, and
+// archives whose entries claim 2 GiB from a few packed bytes (the decoder must
+// stop when its input is used up rather than run on over stale bytes).
 #include <gtest/gtest.h>
 
 #include <chrono>
