@@ -129,22 +129,22 @@ bool PackWithTablesInForce(StreamPacker* packer, const MatchCache& cache, std::u
 }
 
 // Codes [start, end) as one block with tables fitted to the whole stream so
-// far, which later small entries can often go on using.
-void PackWithStreamTables(StreamPacker* packer, const MatchCache& cache, std::uint32_t start,
+// far, which later small entries can often go on using. Always succeeds.
+bool PackWithStreamTables(StreamPacker* packer, const MatchCache& cache, std::uint32_t start,
                           std::uint32_t end, BitWriter* writer) {
+  StreamState* state = &packer->state;
   SymbolCosts costs;
-  SetCostsFromCounts(&costs, &packer->state.streamCounts);
+  SetCostsFromCounts(&costs, &state->streamCounts);
   std::vector<LzCommand> commands;
   SymbolCounts counts;
-  CopyHistory history = packer->state.history;
-  ParseWithRefinement(packer, &cache, start, end, 1, &costs, &history, &commands, &counts);
-  SymbolCounts tableCounts = packer->state.streamCounts;
+  ParseWithRefinement(packer, &cache, start, end, 1, &costs, &state->history, &commands, &counts);
+  SymbolCounts tableCounts = state->streamCounts;
   for (int i = 0; i < kLzSetSize; ++i) tableCounts.counts[i] += counts.counts[i];
   // Every byte value keeps a code, so that the entries after this one can
   // always go on with these tables.
   for (std::uint32_t i = 0; i < kLiteralSymbols; ++i) tableCounts.counts[i] = std::max(tableCounts.counts[i], 1u);
-  packer->state.history = history;
   WriteBlock(packer, commands, tableCounts, writer);
+  return true;
 }
 
 // Packs a stretch of a solid entry the shortest of three ways: with the
@@ -163,7 +163,7 @@ void PackStretchOrContinue(StreamPacker* packer, std::uint32_t start, std::uint3
   BitWriter best = *writer;
   const std::uint64_t tableBits = PackStretch(packer, cache, start, end, &best);
   StreamState bestState = packer->state;
-  std::uint64_t allowance = 0;
+  std::uint64_t allowance = tableBits;
   auto consider = [&](bool (*pack)(StreamPacker*, const MatchCache&, std::uint32_t, std::uint32_t, BitWriter*)) {
     packer->state = before;
     BitWriter trial = *writer;
@@ -172,12 +172,9 @@ void PackStretchOrContinue(StreamPacker* packer, std::uint32_t start, std::uint3
       bestState = packer->state;
     }
   };
+  consider(PackWithStreamTables);
+  allowance = 0;  // going on with the tables in force keeps them for later entries too
   consider(PackWithTablesInForce);
-  allowance = tableBits;
-  consider([](StreamPacker* p, const MatchCache& c, std::uint32_t s, std::uint32_t e, BitWriter* w) {
-    PackWithStreamTables(p, c, s, e, w);
-    return true;
-  });
   *writer = std::move(best);
   packer->state = bestState;
 }
