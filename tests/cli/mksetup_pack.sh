@@ -28,6 +28,13 @@ head -c 5000 /dev/zero | tr '\0' 'M' > "$work/stub.exe"
 "$mksetup" extract "$work/setup.exe" "$work/out" > /dev/null || fail "extract"
 diff -r "$payload" "$work/out" || fail "extracted tree differs"
 
+# A stub past 98,304 bytes is followed by the archive at once, as long as the
+# setup's scan still reaches the marker (it starts by offset 249,996).
+head -c 249996 /dev/zero | tr '\0' 'M' > "$work/largest.exe"
+"$mksetup" pack --level 1 --stub "$work/largest.exe" -o "$work/late.exe" "$payload" > /dev/null || fail "largest stub"
+[ "$(od -An -tx1 -j249996 -N7 "$work/late.exe" | tr -d ' ')" = 526172211a0700 ] || fail "no marker after the stub"
+"$mksetup" test "$work/late.exe" > /dev/null || fail "test with the largest stub"
+
 # Plain and enciphered archives, every level.
 for level in 1 5; do
   "$mksetup" pack --level $level -o "$work/plain$level.rar" "$payload" > /dev/null || fail "pack level $level"
@@ -65,8 +72,10 @@ expect_failure() {  # label, expected message part, arguments...
 mkdir -p "$work/empty"
 expect_failure "empty folder" "no files" "$work/empty"
 expect_failure "missing folder" "not a folder" "$work/missing"
-head -c 250000 /dev/zero > "$work/big.exe"
+head -c 249997 /dev/zero > "$work/big.exe"
 expect_failure "stub too large" "finds no archive" --stub "$work/big.exe" "$payload"
+{ head -c 100 /dev/zero | tr '\0' 'M'; printf 'Rar!\032\007\000\000\000s'; } > "$work/marked.exe"
+expect_failure "stub with a marker of its own" "marker of its own" --stub "$work/marked.exe" "$payload"
 printf 'NOPE.TXT\n' > "$work/bad-order.txt"
 expect_failure "unknown order entry" "not a file of the folder" --order "$work/bad-order.txt" "$payload"
 expect_failure "bad level" "--level" --level 9 "$payload"

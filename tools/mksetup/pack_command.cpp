@@ -112,9 +112,10 @@ int WriteStub(const PackRequest& request, std::FILE* out, std::int64_t* archiveS
                  static_cast<unsigned long long>(size), static_cast<long long>(kLastMarkerOffset));
     return kExitFailed;
   }
-  if (FindMarkerInStub(stub) >= 0) {
+  const std::int64_t ownMarker = FindMarkerInStub(stub);
+  if (ownMarker >= 0) {
     PrintProblem(request.stub, "the stub holds an archive marker of its own at offset %lld",
-                 static_cast<long long>(FindMarkerInStub(stub)));
+                 static_cast<long long>(ownMarker));
     return kExitFailed;
   }
   stub.resize(static_cast<std::size_t>(start), 0);
