@@ -62,7 +62,9 @@ int AddFile(const fs::path& path, const std::string& relative, std::vector<Paylo
 
 int ListFolder(const fs::path& root, std::vector<PayloadFile>* files) {
   std::error_code error;
-  fs::recursive_directory_iterator it(root, error), end;
+  // Linked folders are packed like real ones; a loop of links ends in an
+  // error from the walk rather than going round for ever.
+  fs::recursive_directory_iterator it(root, fs::directory_options::follow_directory_symlink, error), end;
   for (; !error && it != end; it.increment(error)) {
     const fs::path& path = it->path();
     const fs::file_status status = fs::status(path, error);
