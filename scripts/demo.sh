@@ -30,9 +30,6 @@ build/native/bin/mksetup list build/demo/setup.exe
 # Wine gets a home of its own below build/; X still needs the user's key.
 export XAUTHORITY=${XAUTHORITY:-$HOME/.Xauthority}
 source tests/wine/lib.sh
-readonly UNINSTALL_KEY='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quen Tarvex Lite'
-readonly REMEMBER_KEY='HKCU\Software\QuenTarvexLite'
-readonly COMPLETED_TEXT="Quen Tarvex Lite has been successfully installed."
 demo=build/demo
 setup_exe="$root/$demo/setup.exe"
 rm -f "$demo"/dialog.png "$demo"/completed.png "$demo"/product.png
@@ -113,17 +110,14 @@ if [ -n "$message" ]; then
     echo "demo: no screenshot of the message"
   $interactive || press_keys "$(x_window "${message%%|*}")" Return
 fi
-# Waited for here: a command substitution cannot wait for a running process
-# of this shell.
-setup_code=0
-wait "$SETUP_PID" || setup_code=$?
+setup_wait_exit
 
 echo
-if [ "${message#*|}" != "$COMPLETED_TEXT" ]; then
-  echo "demo: the setup ended (exit code $setup_code) without installing${message:+: $message}"
+if [ "$message" != "$SUCCESS_MESSAGE" ]; then
+  echo "demo: the setup ended (exit code $SETUP_EXIT) without installing${message:+: $message}"
   exit 1
 fi
-echo "The setup said: \"${message#*|}\" (exit code $setup_code)"
+echo "The setup said: \"${message#*|}\" (exit code $SETUP_EXIT)"
 
 folder=$(reg_value "$REMEMBER_KEY" Dir)
 unix_folder=$(win_path_to_unix "$folder")

@@ -9,10 +9,10 @@ source "$here/lib.sh"
 
 root=$(cd "$here/../.." && pwd)
 setup_exe="$root/build/demo/setup.exe"
+payload="$root/build/demo/payload"
+order="$root/build/demo/order.txt"
 shots="$root/build/wine/screenshots"
 
-readonly UNINSTALL_KEY='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Quen Tarvex Lite'
-readonly REMEMBER_KEY='HKCU\Software\QuenTarvexLite'
 readonly PENDING_KEY='HKLM\System\CurrentControlSet\Control\Session Manager'
 readonly EN_UNINSTALL_TITLE="Uninstall Quen Tarvex Lite"
 readonly DE_UNINSTALL_TITLE="Quen Tarvex Lite deinstallieren"
@@ -35,24 +35,16 @@ readonly LANGUAGE_FILES="TVXLT_DE.HLP TVXLT_DK.HLP TVXLT_ES.HLP TVXLT_FR.HLP TVX
 install_with() {  # install_with FOLDER [BOX_ID...]
   local folder=$1
   shift
-  setup_start "$setup_exe"
-  if ! probe wait "$SETUP_TITLE" 30 >/dev/null; then
-    fail "the setup dialog did not appear"
-    return 1
-  fi
+  start_setup_dialog "$setup_exe" || return 1
   probe set-text "$SETUP_TITLE" 103 "$folder" >/dev/null
   local box
-  for box in "$@"; do probe click "$SETUP_TITLE" "$box" >/dev/null; done
-  sleep 0.3
+  for box in "$@"; do
+    probe click "$SETUP_TITLE" "$box" >/dev/null
+    wait_for_field "$box" 0 4 || fail "check box $box did not clear"
+  done
   probe click "$SETUP_TITLE" 1 >/dev/null
-  check "completion message" "  Setup |Quen Tarvex Lite has been successfully installed." \
-    "$(probe message 60)"
-  probe answer-message 5 >/dev/null
-  # Waited for here, not in a command substitution: a subshell cannot wait for
-  # a process of this shell that is still running.
-  local code=0
-  wait "$SETUP_PID" || code=$?
-  check "setup exit code" 0 "$code"
+  check "completion message" "$SUCCESS_MESSAGE" "$(take_message)"
+  finish_setup 0
 }
 
 # Starts UnInst.exe from the installation folder, checks its question, agrees,
@@ -125,6 +117,7 @@ scenario_german_only_then_uninstall() {
 
   check "only German: the neutral files, TVXLT_DE.HLP and the settings file" \
     "$(sorted_words "$NEUTRAL_FILES TVXLT_DE.HLP TVXLT.INI")" "$(folder_listing "$unix_folder")"
+  check_installed_files "$unix_folder" "DE"
   check "the setup created the settings file" "0x1" "$(reg_value "$UNINSTALL_KEY" SettingsCreated)"
 
   # "No" leaves everything as it is.
@@ -158,6 +151,7 @@ scenario_all_languages_then_uninstall() {
 
   check "all languages: all 36 files (and the user's settings file)" \
     "$(sorted_words "$NEUTRAL_FILES $LANGUAGE_FILES TVXLT.INI")" "$(folder_listing "$unix_folder")"
+  check_installed_files "$unix_folder" "DE US ??"
   check "the settings file was there before" "0x0" "$(reg_value "$UNINSTALL_KEY" SettingsCreated)"
 
   # The product really starts and shows its window; it is still running when
