@@ -21,9 +21,15 @@ struct MatchCache {
 
 void CollectMatches(MatchFinder* finder, std::uint32_t start, std::uint32_t end, MatchCache* cache);
 
+struct ParseOptions {
+  std::uint32_t fastLength;  // a match this long is taken without weighing others
+  // Paths kept per position, 1..4: besides the cheapest, the cheapest ones
+  // leaving other last distances, which a later repeat may need.
+  std::uint32_t states;
+};
+
 // Parses [start, end), a part of the cache's range, from `history`; appends
 // the commands and leaves `history` as the decoder will have it after them.
-// `fastLength`: a match this long is taken at once.
 void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_t start, std::uint32_t end,
-                const SymbolCosts* costs, std::uint32_t fastLength, CopyHistory* history,
+                const SymbolCosts* costs, const ParseOptions& options, CopyHistory* history,
                 std::vector<LzCommand>* commands);

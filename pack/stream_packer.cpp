@@ -32,7 +32,7 @@ void ParseWithRefinement(StreamPacker* packer, const MatchCache* cache, std::uin
   for (int pass = 0; pass < passes; ++pass) {
     commands->clear();
     *history = before;
-    ParseRange(&packer->finder, cache, start, end, costs, packer->level.fastLength, history, commands);
+    ParseRange(&packer->finder, cache, start, end, costs, packer->level.parse, history, commands);
     CountCommands(*commands, counts);
     SetCostsFromCounts(costs, counts);
   }
@@ -119,7 +119,7 @@ bool PackWithTablesInForce(StreamPacker* packer, const MatchCache& cache, std::u
   SetCostsFromCode(&costs, &packer->state.code);
   std::vector<LzCommand> commands;
   CopyHistory history = packer->state.history;
-  ParseRange(&packer->finder, &cache, start, end, &costs, packer->level.fastLength, &history, &commands);
+  ParseRange(&packer->finder, &cache, start, end, &costs, packer->level.parse, &history, &commands);
   for (const LzCommand& command : commands)
     if (CommandCost(&costs, command) >= kUnusableCost) return false;
   for (const LzCommand& command : commands) WriteCommand(writer, &packer->state.code, command);
@@ -193,7 +193,8 @@ int FillerSymbol(const BlockCode* code) {
 
 PackLevel LevelSettings(int level) {
   static const PackLevel kLevels[kMaxPackLevel] = {
-      {2, 16, 16, 1}, {4, 32, 32, 1}, {8, 48, 48, 1}, {16, 64, 64, 2}, {64, 258, 258, 3},
+      {2, 16, {16, 1}, 1},   {4, 32, {32, 1}, 1},    {8, 48, {48, 1}, 1},
+      {16, 64, {64, 1}, 2}, {64, 258, {258, 2}, 3},
   };
   level = std::clamp(level, kMinPackLevel, kMaxPackLevel);
   return kLevels[level - 1];

@@ -7,6 +7,7 @@
 
 #include "pack/lz_command.h"
 #include "pack/match_finder.h"
+#include "pack/optimal_parser.h"
 
 inline constexpr int kMinPackLevel = 1;
 inline constexpr int kMaxPackLevel = 5;
@@ -14,7 +15,7 @@ inline constexpr int kMaxPackLevel = 5;
 struct PackLevel {
   int maxChain;              // match candidates examined per position
   std::uint32_t niceLength;  // a match this long ends the search
-  std::uint32_t fastLength;  // a match this long is taken without weighing others
+  ParseOptions parse;
   int passes;                // parses per block, each priced by the one before
 };
 
