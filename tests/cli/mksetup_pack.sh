@@ -57,6 +57,9 @@ SOURCE_DATE_EPOCH=1000000000 "$mksetup" pack -o "$work/r1.rar" "$payload" > /dev
 touch -d '2031-01-01' "$payload/A.TXT"
 SOURCE_DATE_EPOCH=1000000000 "$mksetup" pack -o "$work/r2.rar" "$payload" > /dev/null
 cmp -s "$work/r1.rar" "$work/r2.rar" || fail "not reproducible under SOURCE_DATE_EPOCH"
+# Stored as the local time of the capped moment: 1,000,000,000 is 2001-09-09 01:46:40 UTC.
+TZ=UTC SOURCE_DATE_EPOCH=1000000000 "$mksetup" pack -o "$work/r3.rar" "$payload" > /dev/null
+"$mksetup" list "$work/r3.rar" | grep -q '^A.TXT .* 2001-09-09 01:46:40 ' || fail "capped time not stored"
 
 # Failures: a message, a nonzero exit, and no output file at all.
 expect_failure() {  # label, expected message part, arguments...
