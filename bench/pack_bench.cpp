@@ -5,6 +5,8 @@
 // anything is reported.
 //
 // usage: pack_bench [LEVEL] [CORPUS_MIB]
+#include <zlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,7 +15,6 @@
 #include <string>
 #include <system_error>
 #include <vector>
-#include <zlib.h>
 
 #include "archive/walk.h"
 #include "common/product.h"
@@ -27,8 +28,8 @@ using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<std::uint8_t>;
 
 struct Reference {
-  const char* path;      // below the fixtures' original/ folder
-  long originalPacked;   // the original compressor's packed size (method 5)
+  const char* path;     // below the fixtures' original/ folder
+  long originalPacked;  // the original compressor's packed size (method 5)
 };
 
 // Sizes from the fixture archives: p5.bin of test_v2.rar and the three
@@ -62,7 +63,8 @@ double PackArchive(const std::string& path, const std::vector<Bytes>& files, int
     char name[16];
     std::snprintf(name, sizeof name, "F%u", static_cast<unsigned>(i));
     const ArchiveEntryInfo info = {name, 0x5A210000u, 0x20};
-    result = AddArchiveEntry(&writer, &info, files[i].data(), static_cast<std::uint32_t>(files[i].size()), nullptr);
+    result = AddArchiveEntry(&writer, &info, files[i].data(), static_cast<std::uint32_t>(files[i].size()),
+                             nullptr);
   }
   EndArchive(&writer);
   std::fclose(out);
@@ -128,7 +130,8 @@ int main(int argc, char** argv) {
     const long ours = static_cast<long>(fs::file_size(scratch, error)) - 7 - 13 - 32 - 2;
     const long zlib = Zlib9(data);
     std::printf("%-14s %9zu %9ld %9ld %9ld %7.3f %8.2f\n", reference.path, data.size(), ours,
-                reference.originalPacked, zlib, static_cast<double>(ours) / static_cast<double>(reference.originalPacked),
+                reference.originalPacked, zlib,
+                static_cast<double>(ours) / static_cast<double>(reference.originalPacked),
                 static_cast<double>(data.size()) / 1e6 / seconds);
     sumOurs += ours;
     sumOriginal += reference.originalPacked;

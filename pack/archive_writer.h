@@ -10,9 +10,9 @@ struct ExtractionContext;
 struct StreamPacker;
 
 struct ArchiveEntryInfo {
-  const char* name;         // 8-bit, '\' separated, at most 259 bytes
-  std::uint32_t dosTime;    // DOS date (high 16 bits) and time (low 16), local time
-  std::uint32_t attributes; // Windows attributes
+  const char* name;          // 8-bit, '\' separated, at most 259 bytes
+  std::uint32_t dosTime;     // DOS date (high 16 bits) and time (low 16), local time
+  std::uint32_t attributes;  // Windows attributes
 };
 
 struct ArchiveWriter {
@@ -34,8 +34,7 @@ inline constexpr int kArchiveNoMemory = 3;
 
 // Writes marker and main header. `base` is the offset the archive starts at in
 // its file (a stub before it), counted against the 2 GiB limit.
-int BeginArchive(ArchiveWriter* writer, std::FILE* out, std::int64_t base, int level, int encrypt,
-                 int solid);
+int BeginArchive(ArchiveWriter* writer, std::FILE* out, std::int64_t base, int level, int encrypt, int solid);
 // Packs one file and writes its header and data. `stored` receives 1 when it
 // was stored (incompressible or empty), 0 when packed; may be null.
 int AddArchiveEntry(ArchiveWriter* writer, const ArchiveEntryInfo* entry, const std::uint8_t* data,

@@ -35,8 +35,8 @@ double EstimatedBits(const SymbolCounts& counts) {
   constexpr double kTableHeaderBits = 80;
   constexpr double kBitsPerCodedSymbol = 4;
   double bits = kTableHeaderBits;
-  const int ranges[3][2] = {{0, kMainSymbols}, {kDistanceCodeOffset, kDistanceSymbols},
-                            {kRepeatCodeOffset, kRepeatSymbols}};
+  const int ranges[3][2] = {
+      {0, kMainSymbols}, {kDistanceCodeOffset, kDistanceSymbols}, {kRepeatCodeOffset, kRepeatSymbols}};
   for (const auto& range : ranges) {
     double total = 0, sum = 0;
     for (int i = range[0]; i < range[0] + range[1]; ++i) {
@@ -71,8 +71,9 @@ void SplitSpan(const std::vector<SymbolCounts>& prefix, Span span, std::vector<s
     }
   }
   // The estimate finds the place; the real codes decide whether it pays.
-  if (bestCut == 0 || BlockBits(CountsOf(prefix, span.first, bestCut)) +
-                              BlockBits(CountsOf(prefix, bestCut, span.last)) >= BlockBits(whole))
+  if (bestCut == 0 ||
+      BlockBits(CountsOf(prefix, span.first, bestCut)) + BlockBits(CountsOf(prefix, bestCut, span.last)) >=
+          BlockBits(whole))
     return;
   SplitSpan(prefix, {span.first, bestCut}, unitStarts);
   unitStarts->push_back(bestCut);
@@ -88,7 +89,8 @@ void BuildBlockCode(const SymbolCounts* counts, BlockCode* code) {
   BuildCodeLengths(counts->counts + kRepeatCodeOffset, kRepeatSymbols, kMaxCodeLength,
                    code->lengths + kRepeatCodeOffset);
   AssignCanonicalCodes(code->lengths, kMainSymbols, code->codes);
-  AssignCanonicalCodes(code->lengths + kDistanceCodeOffset, kDistanceSymbols, code->codes + kDistanceCodeOffset);
+  AssignCanonicalCodes(code->lengths + kDistanceCodeOffset, kDistanceSymbols,
+                       code->codes + kDistanceCodeOffset);
   AssignCanonicalCodes(code->lengths + kRepeatCodeOffset, kRepeatSymbols, code->codes + kRepeatCodeOffset);
 }
 

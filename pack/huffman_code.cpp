@@ -12,8 +12,7 @@ struct MergeItem {
 
 }  // namespace
 
-void BuildCodeLengths(const std::uint32_t* frequencies, int count, int maxLength,
-                      std::uint8_t* lengths) {
+void BuildCodeLengths(const std::uint32_t* frequencies, int count, int maxLength, std::uint8_t* lengths) {
   std::vector<MergeItem> leaves;
   for (int s = 0; s < count; ++s) {
     lengths[s] = 0;

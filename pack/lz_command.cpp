@@ -48,7 +48,8 @@ void RecordCopy(CopyHistory* history, std::uint32_t distance, std::uint32_t leng
 }
 
 void CountCommand(SymbolCounts* counts, const LzCommand& command) {
-  VisitCommand(command, [&](int index) { ++counts->counts[index]; }, [](std::uint32_t, int) {});
+  VisitCommand(
+      command, [&](int index) { ++counts->counts[index]; }, [](std::uint32_t, int) {});
 }
 
 void WriteSymbol(BitWriter* writer, const BlockCode* code, int index) {

@@ -29,9 +29,9 @@ struct LzCommand {
 };
 
 struct CopyHistory {
-  std::uint32_t oldDistances[4];  // ring of the last four copy distances
-  std::uint32_t oldDistanceIndex; // copies so far; low two bits pick the next slot
-  std::uint32_t lastLength;       // length of the last copy
+  std::uint32_t oldDistances[4];   // ring of the last four copy distances
+  std::uint32_t oldDistanceIndex;  // copies so far; low two bits pick the next slot
+  std::uint32_t lastLength;        // length of the last copy
 };
 
 inline std::uint32_t OldDistance(const CopyHistory* history, int slot) {

@@ -57,8 +57,8 @@ std::uint32_t MatchLengthAt(const MatchFinder* finder, std::uint32_t pos, std::u
   return length;
 }
 
-int FindMatches(MatchFinder* finder, std::uint32_t pos, std::uint32_t maxLength,
-                MatchCandidate* out, std::uint32_t* pairDistance) {
+int FindMatches(MatchFinder* finder, std::uint32_t pos, std::uint32_t maxLength, MatchCandidate* out,
+                std::uint32_t* pairDistance) {
   InsertPositions(finder, pos);
   const std::uint8_t* data = finder->data.data();
   *pairDistance = 0;

@@ -13,13 +13,13 @@ struct MatchCandidate {
 inline constexpr int kMaxCandidates = 260;
 
 struct MatchFinder {
-  std::vector<std::uint8_t> data;  // the stream's bytes from position 0
-  std::vector<std::uint32_t> head;   // 3-byte hash -> newest position + 1 (0: none)
-  std::vector<std::uint32_t> chain;  // position within the window -> older position + 1
+  std::vector<std::uint8_t> data;       // the stream's bytes from position 0
+  std::vector<std::uint32_t> head;      // 3-byte hash -> newest position + 1 (0: none)
+  std::vector<std::uint32_t> chain;     // position within the window -> older position + 1
   std::vector<std::uint32_t> pairHead;  // 2 bytes -> newest position + 1
-  std::uint32_t inserted;            // positions below this are in the chains
-  int maxChain;                      // candidates examined per position
-  std::uint32_t niceLength;          // a match this long ends the search
+  std::uint32_t inserted;               // positions below this are in the chains
+  int maxChain;                         // candidates examined per position
+  std::uint32_t niceLength;             // a match this long ends the search
 };
 
 void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength);
@@ -33,8 +33,8 @@ void InsertPositions(MatchFinder* finder, std::uint32_t end);
 // length found, lengths increasing; returns the count. `pairDistance` gets the
 // distance (at most 256) of a two-byte match, or 0. Positions are entered into
 // the chains as they are asked for, so ask in ascending order.
-int FindMatches(MatchFinder* finder, std::uint32_t pos, std::uint32_t maxLength,
-                MatchCandidate* out, std::uint32_t* pairDistance);
+int FindMatches(MatchFinder* finder, std::uint32_t pos, std::uint32_t maxLength, MatchCandidate* out,
+                std::uint32_t* pairDistance);
 // Bytes at `pos` equal to those `distance` back, at most `maxLength`.
 std::uint32_t MatchLengthAt(const MatchFinder* finder, std::uint32_t pos, std::uint32_t distance,
                             std::uint32_t maxLength);

@@ -13,8 +13,8 @@
 
 // Matches of every position of a range, found once and parsed several times.
 struct MatchCache {
-  std::uint32_t start;                      // stream position of the first entry
-  std::vector<std::uint32_t> firstMatch;    // per position: index into matches; one more at the end
+  std::uint32_t start;                    // stream position of the first entry
+  std::vector<std::uint32_t> firstMatch;  // per position: index into matches; one more at the end
   std::vector<MatchCandidate> matches;
   std::vector<std::uint32_t> pairDistance;  // per position: two-byte match distance or 0
 };

@@ -25,8 +25,8 @@ void CountCommands(const std::vector<LzCommand>& commands, SymbolCounts* counts)
 // Parses [start, end) into commands, each pass priced by the statistics of the
 // one before, the first by `costs`; leaves the last pass's statistics in
 // `counts` and `costs`.
-void ParseWithRefinement(StreamPacker* packer, const MatchCache* cache, std::uint32_t start, std::uint32_t end,
-                         int passes, SymbolCosts* costs, CopyHistory* history,
+void ParseWithRefinement(StreamPacker* packer, const MatchCache* cache, std::uint32_t start,
+                         std::uint32_t end, int passes, SymbolCosts* costs, CopyHistory* history,
                          std::vector<LzCommand>* commands, SymbolCounts* counts) {
   const CopyHistory before = *history;
   for (int pass = 0; pass < passes; ++pass) {
@@ -52,8 +52,8 @@ void NoteWritten(StreamState* state, const std::vector<LzCommand>& commands) {
 // Writes a block whose code is fitted to `tableCounts` (its own statistics, or
 // ones that also suit the entries after it).
 // Returns the bits its table set took.
-std::uint64_t WriteBlock(StreamPacker* packer, const std::vector<LzCommand>& commands, SymbolCounts tableCounts,
-                         BitWriter* writer) {
+std::uint64_t WriteBlock(StreamPacker* packer, const std::vector<LzCommand>& commands,
+                         SymbolCounts tableCounts, BitWriter* writer) {
   StreamState* state = &packer->state;
   // Keep the marker codable so that whatever follows can bring new tables.
   ++tableCounts.counts[kNewTablesSymbol];
@@ -72,8 +72,8 @@ std::uint64_t WriteBlock(StreamPacker* packer, const std::vector<LzCommand>& com
 // Parses a stretch of the entry as a whole, splits it where new tables pay,
 // and parses and writes each block again with costs of its own. Returns the
 // bits its table sets took.
-std::uint64_t PackStretch(StreamPacker* packer, const MatchCache& cache, std::uint32_t start, std::uint32_t end,
-                 BitWriter* writer) {
+std::uint64_t PackStretch(StreamPacker* packer, const MatchCache& cache, std::uint32_t start,
+                          std::uint32_t end, BitWriter* writer) {
   SymbolCosts costs;
   if (packer->state.haveTables)
     SetCostsFromCounts(&costs, &packer->state.lastCounts);
@@ -142,7 +142,8 @@ bool PackWithStreamTables(StreamPacker* packer, const MatchCache& cache, std::ui
   for (int i = 0; i < kLzSetSize; ++i) tableCounts.counts[i] += counts.counts[i];
   // Every byte value keeps a code, so that the entries after this one can
   // always go on with these tables.
-  for (std::uint32_t i = 0; i < kLiteralSymbols; ++i) tableCounts.counts[i] = std::max(tableCounts.counts[i], 1u);
+  for (std::uint32_t i = 0; i < kLiteralSymbols; ++i)
+    tableCounts.counts[i] = std::max(tableCounts.counts[i], 1u);
   WriteBlock(packer, commands, tableCounts, writer);
   return true;
 }
@@ -164,14 +165,15 @@ void PackStretchOrContinue(StreamPacker* packer, std::uint32_t start, std::uint3
   const std::uint64_t tableBits = PackStretch(packer, cache, start, end, &best);
   StreamState bestState = packer->state;
   std::uint64_t allowance = tableBits;
-  auto consider = [&](bool (*pack)(StreamPacker*, const MatchCache&, std::uint32_t, std::uint32_t, BitWriter*)) {
-    packer->state = before;
-    BitWriter trial = *writer;
-    if (pack(packer, cache, start, end, &trial) && BitsWritten(&trial) < BitsWritten(&best) + allowance) {
-      best = std::move(trial);
-      bestState = packer->state;
-    }
-  };
+  auto consider =
+      [&](bool (*pack)(StreamPacker*, const MatchCache&, std::uint32_t, std::uint32_t, BitWriter*)) {
+        packer->state = before;
+        BitWriter trial = *writer;
+        if (pack(packer, cache, start, end, &trial) && BitsWritten(&trial) < BitsWritten(&best) + allowance) {
+          best = std::move(trial);
+          bestState = packer->state;
+        }
+      };
   consider(PackWithStreamTables);
   allowance = 0;  // going on with the tables in force keeps them for later entries too
   consider(PackWithTablesInForce);
@@ -193,7 +195,7 @@ int FillerSymbol(const BlockCode* code) {
 
 PackLevel LevelSettings(int level) {
   static const PackLevel kLevels[kMaxPackLevel] = {
-      {2, 16, {16, 1}, 1},   {4, 32, {32, 1}, 1},    {8, 48, {48, 1}, 1},
+      {2, 16, {16, 1}, 1},  {4, 32, {32, 1}, 1},    {8, 48, {48, 1}, 1},
       {16, 64, {64, 1}, 2}, {64, 258, {258, 2}, 3},
   };
   level = std::clamp(level, kMinPackLevel, kMaxPackLevel);

@@ -16,17 +16,17 @@ struct PackLevel {
   int maxChain;              // match candidates examined per position
   std::uint32_t niceLength;  // a match this long ends the search
   ParseOptions parse;
-  int passes;                // parses per block, each priced by the one before
+  int passes;  // parses per block, each priced by the one before
 };
 
 // Everything the decoder carries from one entry to the next, mirrored.
 struct StreamState {
   CopyHistory history;
   std::uint8_t previousLengths[kLzSetSize];  // lengths of the last table set
-  BlockCode code;                               // the tables in force
-  int haveTables;                               // 0 until the first table set
-  SymbolCounts lastCounts;                      // statistics of the last block
-  SymbolCounts streamCounts;                    // statistics of the stream so far, fading
+  BlockCode code;                            // the tables in force
+  int haveTables;                            // 0 until the first table set
+  SymbolCounts lastCounts;                   // statistics of the last block
+  SymbolCounts streamCounts;                 // statistics of the stream so far, fading
 };
 
 struct StreamPacker {

@@ -8,9 +8,9 @@
 namespace {
 
 constexpr int kLengthCodeSymbols = 19;
-constexpr int kRepeatPrevious = 16;  // 3..6 copies of the length before, 2 extra bits
-constexpr int kShortZeros = 17;      // 3..10 zeros, 3 extra bits
-constexpr int kLongZeros = 18;       // 11..138 zeros, 7 extra bits
+constexpr int kRepeatPrevious = 16;                      // 3..6 copies of the length before, 2 extra bits
+constexpr int kShortZeros = 17;                          // 3..10 zeros, 3 extra bits
+constexpr int kLongZeros = 18;                           // 11..138 zeros, 7 extra bits
 constexpr int kHeaderBits = 2 + kLengthCodeSymbols * 4;  // two flags, 19 four-bit lengths
 
 struct LengthItem {
@@ -43,8 +43,8 @@ void ChooseItems(const std::uint8_t* lengths, const std::uint8_t* previous, int 
     choice[i] = {static_cast<std::uint8_t>(delta), 0};
     step[i] = 1;
     auto consider = [&](int symbol, int run, int extra) {
-      const std::uint32_t c = symbolCost[symbol] + static_cast<std::uint32_t>(ExtraBitsOf(symbol)) +
-                              cost[i + run];
+      const std::uint32_t c =
+          symbolCost[symbol] + static_cast<std::uint32_t>(ExtraBitsOf(symbol)) + cost[i + run];
       if (c < cost[i]) {
         cost[i] = c;
         choice[i] = {static_cast<std::uint8_t>(symbol), static_cast<std::uint8_t>(extra)};

@@ -40,11 +40,11 @@ double KraftSum(const std::vector<std::uint8_t>& lengths) {
 
 TEST(PackBitWriter, WritesMostSignificantBitFirst) {
   BitWriter writer{};
-  PutBits(&writer, 1, 1);        // 1
-  PutBits(&writer, 0x6, 4);      // 0110
-  PutBits(&writer, 0x1FF, 9);    // 111111111
-  PutBits(&writer, 0xABCDE, 20); // 1010 1011 1100 1101 1110
-  AlignToByte(&writer);          // six zero bits complete the last byte
+  PutBits(&writer, 1, 1);         // 1
+  PutBits(&writer, 0x6, 4);       // 0110
+  PutBits(&writer, 0x1FF, 9);     // 111111111
+  PutBits(&writer, 0xABCDE, 20);  // 1010 1011 1100 1101 1110
+  AlignToByte(&writer);           // six zero bits complete the last byte
   EXPECT_EQ(writer.bytes, (std::vector<std::uint8_t>{0xB7, 0xFE, 0xAF, 0x37, 0x80}));
   EXPECT_EQ(BitsWritten(&writer), 40u);
 }
@@ -68,7 +68,8 @@ TEST(PackHuffman, LengthsAreOptimalAndLimited) {
   }
   // Fibonacci frequencies would need a 29-bit code without the limit.
   std::vector<std::uint32_t> fibonacci = {1, 1};
-  while (fibonacci.size() < 30) fibonacci.push_back(fibonacci[fibonacci.size() - 1] + fibonacci[fibonacci.size() - 2]);
+  while (fibonacci.size() < 30)
+    fibonacci.push_back(fibonacci[fibonacci.size() - 1] + fibonacci[fibonacci.size() - 2]);
   std::vector<std::uint8_t> lengths(fibonacci.size());
   BuildCodeLengths(fibonacci.data(), 30, kMaxCodeLength, lengths.data());
   EXPECT_EQ(*std::max_element(lengths.begin(), lengths.end()), kMaxCodeLength);
@@ -161,7 +162,8 @@ TEST(PackCopyClasses, SplitAsTheDecoderJoins) {
     EXPECT_EQ(kLengthBits[l.classIndex], l.extraBitCount);
     EXPECT_LT(l.extra, 1u << l.extraBitCount);
   }
-  std::vector<std::uint32_t> distances = {1, 2, 5, 8, 257, 0x2000, 0x2001, 0x3FFFF, 0x40000, 0x40001, kMaxCopyDistance};
+  std::vector<std::uint32_t> distances = {
+      1, 2, 5, 8, 257, 0x2000, 0x2001, 0x3FFFF, 0x40000, 0x40001, kMaxCopyDistance};
   for (int d = 0; d < kDistanceClasses; ++d) {
     distances.push_back(kDistanceBase[d] + 1);
     distances.push_back(kDistanceBase[d] + (1u << kDistanceBits[d]));

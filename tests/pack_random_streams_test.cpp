@@ -47,7 +47,8 @@ TEST(PackRandomStreams, SolidChainsComeBackAtEveryLevel) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
       plain.push_back(MixedShapes(seed * 7 + static_cast<std::uint32_t>(level), 1 + (seed * 997) % 5000));
       Bytes bytes;
-      PackStreamEntry(packer, plain.back().data(), static_cast<std::uint32_t>(plain.back().size()), 0, &bytes);
+      PackStreamEntry(packer, plain.back().data(), static_cast<std::uint32_t>(plain.back().size()), 0,
+                      &bytes);
       packed.push_back(bytes);
       sizes.push_back(static_cast<std::uint32_t>(plain.back().size()));
     }

@@ -11,7 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes out;
   for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
@@ -22,8 +21,8 @@ Bytes Fixture(const char* relative) {
   return FileBytes(std::string(SETUP_FIXTURES_DIR) + "/original/" + relative);
 }
 
-void ExpectRoundTrip(const std::string& label, const std::vector<TestEntry>& entries, int level,
-                     int encrypt, int solid) {
+void ExpectRoundTrip(const std::string& label, const std::vector<TestEntry>& entries, int level, int encrypt,
+                     int solid) {
   const ScopedTempFolder folder;
   const std::string path = folder / "test.rar";
   ASSERT_EQ(WriteTestArchive(path, entries, level, encrypt, solid), kArchiveOk) << label;
@@ -68,8 +67,9 @@ std::vector<TestEntry> ManySmallFiles() {
 std::vector<TestEntry> MixedFiles() {
   const Bytes noise = RandomBytes(20000, 9);
   const Bytes text = TextLike(30000, 8);
-  return {{"NOISE.BIN", noise},       {"EMPTY.TXT", {}},      {"TEXT.TXT", text},
-          {"BOTH.BIN", Concat({noise, text})}, {"ONE.TXT", {'x'}}, {"SETUP.EXE", Fixture("exe/test.exe")}};
+  return {{"NOISE.BIN", noise}, {"EMPTY.TXT", {}},
+          {"TEXT.TXT", text},   {"BOTH.BIN", Concat({noise, text})},
+          {"ONE.TXT", {'x'}},   {"SETUP.EXE", Fixture("exe/test.exe")}};
 }
 
 TEST(PackRoundTrip, SolidArchivesOfManyEntries) {

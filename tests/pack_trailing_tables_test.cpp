@@ -24,15 +24,15 @@ void PutTwoSymbolTables(BitWriter* w, int low, int high) {
   auto zeros = [&](int count) {
     while (count > 0) {
       const int run = count > 138 ? 138 : count;
-      PutBits(w, 1, 1);          // code 18
-      PutBits(w, run - 11, 7);   // run length less 11
+      PutBits(w, 1, 1);         // code 18
+      PutBits(w, run - 11, 7);  // run length less 11
       count -= run;
     }
   };
-  zeros(low);               // symbols 0 .. low-1
-  PutBits(w, 0, 1);         // code 1: symbol `low` has length 1
-  zeros(high - low - 1);    // between the two
-  PutBits(w, 0, 1);         // code 1: symbol `high` has length 1
+  zeros(low);                    // symbols 0 .. low-1
+  PutBits(w, 0, 1);              // code 1: symbol `low` has length 1
+  zeros(high - low - 1);         // between the two
+  PutBits(w, 0, 1);              // code 1: symbol `high` has length 1
   zeros(kLzSetSize - high - 1);  // up to the end of the set (distance and repeat codes: none)
 }
 
@@ -59,8 +59,8 @@ TEST(PackTrailingTables, TableSetAfterTheLastSymbolReachesTheNextEntry) {
 TEST(PackTrailingTables, PaddingMustNotStartWithTheMarker) {
   struct Case {
     const char* label;
-    bool filler;       // a symbol other than 269 right after the last one
-    bool tablesIntact; // whether the second entry still decodes with them
+    bool filler;        // a symbol other than 269 right after the last one
+    bool tablesIntact;  // whether the second entry still decodes with them
   } cases[] = {
       {"padding that starts with the marker's code garbles the tables", false, false},
       {"a filler symbol in front of the padding protects them", true, true},
@@ -89,10 +89,12 @@ TEST(PackTrailingTables, PackedEntriesToleratePadding) {
     std::vector<Bytes> plain, packed;
     std::vector<std::uint32_t> sizes;
     for (int i = 0; i < 12; ++i) {
-      plain.push_back(i % 3 == 2 ? Bytes(static_cast<std::size_t>(40 + i), static_cast<std::uint8_t>(i))
-                                 : TextLike(static_cast<std::size_t>(200 * i + 1), static_cast<std::uint32_t>(i)));
+      plain.push_back(i % 3 == 2
+                          ? Bytes(static_cast<std::size_t>(40 + i), static_cast<std::uint8_t>(i))
+                          : TextLike(static_cast<std::size_t>(200 * i + 1), static_cast<std::uint32_t>(i)));
       Bytes bytes;
-      PackStreamEntry(packer, plain.back().data(), static_cast<std::uint32_t>(plain.back().size()), 1, &bytes);
+      PackStreamEntry(packer, plain.back().data(), static_cast<std::uint32_t>(plain.back().size()), 1,
+                      &bytes);
       bytes.insert(bytes.end(), 15, padding);
       packed.push_back(bytes);
       sizes.push_back(static_cast<std::uint32_t>(plain.back().size()));

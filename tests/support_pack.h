@@ -101,8 +101,8 @@ inline std::int32_t CheckTestArchive(const std::string& path, CheckTally* tally,
 // Bytes that compress somewhat, like text: words from a small vocabulary
 // picked by a fixed pseudo-random sequence.
 inline Bytes TextLike(std::size_t size, std::uint32_t seed) {
-  static const char* const kWords[] = {"setup ", "folder ", "the ", "archive ", "window ", "of ",
-                                       "copy\r\n", "Tarvex ", "file ", "and ", "language ", "0x1F "};
+  static const char* const kWords[] = {"setup ",   "folder ", "the ",  "archive ", "window ",   "of ",
+                                       "copy\r\n", "Tarvex ", "file ", "and ",     "language ", "0x1F "};
   Bytes out;
   std::uint32_t state = seed;
   while (out.size() < size) {

@@ -21,7 +21,7 @@ constexpr int kDosLastYear = kDosEpochYear + 127;
 std::uint32_t DosTimeOf(std::time_t when) {
   std::tm t{};
   if (!LocalTime(when, &t) || t.tm_year + 1900 < kDosEpochYear)
-    return (1u << 5 | 1u) << 16;  // 1 January 1980, 00:00:00
+    return (1u << 5 | 1u) << 16;          // 1 January 1980, 00:00:00
   if (t.tm_year + 1900 > kDosLastYear) {  // 31 December 2107, 23:59:58
     t.tm_year = kDosLastYear - 1900;
     t.tm_mon = 11;
@@ -30,10 +30,9 @@ std::uint32_t DosTimeOf(std::time_t when) {
     t.tm_min = 59;
     t.tm_sec = 59;
   }
-  const std::uint32_t date = static_cast<std::uint32_t>((t.tm_year + 1900 - kDosEpochYear) << 9 |
-                                                        (t.tm_mon + 1) << 5 | t.tm_mday);
-  const std::uint32_t time =
-      static_cast<std::uint32_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
+  const std::uint32_t date =
+      static_cast<std::uint32_t>((t.tm_year + 1900 - kDosEpochYear) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
+  const std::uint32_t time = static_cast<std::uint32_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
   return date << 16 | time;
 }
 

@@ -165,8 +165,8 @@ int PackFiles(const PackRequest& request, const std::vector<PayloadFile>& files,
   if (result == kArchiveNoMemory && files.empty()) PrintProblem(request.folder, "out of memory");
   if (result != kArchiveOk) return kExitFailed;
   std::printf("%u file%s, %llu bytes packed into %llu\n", static_cast<unsigned>(files.size()),
-              files.size() == 1 ? "" : "s",
-              static_cast<unsigned long long>(total), static_cast<unsigned long long>(packedBytes));
+              files.size() == 1 ? "" : "s", static_cast<unsigned long long>(total),
+              static_cast<unsigned long long>(packedBytes));
   return 0;
 }
 

@@ -40,8 +40,7 @@ std::string Utf8Of(const fs::path& path) {
 int AddFile(const fs::path& path, const std::string& relative, std::vector<PayloadFile>* files) {
   PayloadFile file;
   if (ArchiveNameOf(relative, &file.archiveName) != 0) {
-    PrintProblem(Utf8Of(path).c_str(),
-                 "the name has a character outside Latin-1 or is longer than %d bytes",
+    PrintProblem(Utf8Of(path).c_str(), "the name has a character outside Latin-1 or is longer than %d bytes",
                  static_cast<int>(kMaxNameBytes));
     return 1;
   }

@@ -7,9 +7,9 @@
 #include <vector>
 
 struct PayloadFile {
-  std::string archiveName;       // 8-bit, '\' separated, at most 259 bytes
-  std::filesystem::path path;    // where to read it
-  std::uint32_t dosTime;         // last write, local DOS date and time
+  std::string archiveName;     // 8-bit, '\' separated, at most 259 bytes
+  std::filesystem::path path;  // where to read it
+  std::uint32_t dosTime;       // last write, local DOS date and time
   std::uint64_t size;
 };
 
