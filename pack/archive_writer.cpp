@@ -19,7 +19,7 @@ constexpr std::uint8_t kHostWin32 = 2;
 constexpr std::uint8_t kVersion20 = 20;
 constexpr std::uint8_t kMethodStored = '0';
 constexpr std::int64_t kMaxArchiveOffset = 0x7FFFFFFF;  // the reader's offsets are signed 32-bit
-constexpr std::uint64_t kMaxStreamBytes = 0x7FFFFFFF;
+
 
 void Put16(std::uint8_t* p, std::uint32_t v) {
   p[0] = static_cast<std::uint8_t>(v);
@@ -63,6 +63,7 @@ int BeginArchive(ArchiveWriter* writer, std::FILE* out, std::int64_t base, int l
   writer->level = level;
   writer->encrypt = encrypt;
   writer->solid = solid;
+  writer->streamLimit = kDefaultStreamLimit;
   writer->context = static_cast<ExtractionContext*>(AllocateZeroed(sizeof(ExtractionContext)));
   writer->packer = new (std::nothrow) StreamPacker;
   if (writer->context == nullptr || writer->packer == nullptr) {
@@ -84,11 +85,10 @@ int BeginArchive(ArchiveWriter* writer, std::FILE* out, std::int64_t base, int l
 
 int AddArchiveEntry(ArchiveWriter* writer, const ArchiveEntryInfo* entry, const std::uint8_t* data,
                     std::uint32_t size, int* stored) {
-  // Stream positions are 32-bit: a solid stream that would grow past 2 GiB
-  // (highly compressible input can, in a small archive) starts afresh with a
-  // non-solid entry, which the decoder handles like the first.
+  // A new stream begins with a non-solid entry, which the decoder handles
+  // like the first.
   const std::uint64_t streamSize = writer->packer->finder.data.size();
-  if (!writer->solid || streamSize + size > kMaxStreamBytes) {
+  if (!writer->solid || streamSize + size > writer->streamLimit) {
     InitStreamPacker(writer->packer, writer->level);
     writer->packedBefore = 0;
   }

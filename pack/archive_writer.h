@@ -23,8 +23,14 @@ struct ArchiveWriter {
   int encrypt;                 // nonzero: entries are enciphered with the setup's password
   int solid;                   // nonzero: packed entries continue one another
   int packedBefore;            // a packed entry is in the stream already
+  std::uint64_t streamLimit;   // bytes a solid stream holds before the next entry starts a new one
   std::int64_t offset;         // bytes written so far
 };
+
+// The compressor keeps a solid stream's bytes in memory: past this much the
+// next entry starts a new stream (without the solid flag), at the cost of one
+// window's worth of context per 64 MiB.
+inline constexpr std::uint64_t kDefaultStreamLimit = 64u << 20;
 
 // Results of the archive writer's operations.
 inline constexpr int kArchiveOk = 0;

@@ -17,7 +17,7 @@ std::uint32_t PairAt(const std::uint8_t* p) { return (static_cast<std::uint32_t>
 }  // namespace
 
 void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength) {
-  finder->data.clear();
+  finder->data = {};  // gives the memory of a previous stream back
   finder->head.assign(1u << kHashBits, 0);
   finder->chain.assign(kMaxCopyDistance, 0);
   finder->pairHead.assign(1u << 16, 0);

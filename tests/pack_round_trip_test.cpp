@@ -78,6 +78,19 @@ TEST(PackRoundTrip, SolidArchivesOfManyEntries) {
   ExpectRoundTrip("mixed_not_solid", MixedFiles(), 3, 0, 0);
 }
 
+// Past its limit a solid stream ends and the next entry starts a new one
+// without the solid flag; copies must not reach back across that.
+TEST(PackRoundTrip, LongSolidArchivesStartNewStreams) {
+  std::vector<TestEntry> entries;
+  for (int i = 0; i < 6; ++i) entries.push_back({"PART" + std::to_string(i), TextLike(50000, 3)});
+  const ScopedTempFolder folder;
+  const std::string path = folder / "streams.rar";
+  ASSERT_EQ(WriteTestArchive(path, entries, 2, 0, 1, nullptr, 120000), kArchiveOk);
+  CheckTally tally;
+  EXPECT_EQ(CheckTestArchive(path, &tally), 0);
+  EXPECT_EQ(tally.verified, 6);
+}
+
 TEST(PackRoundTrip, EncipheredArchives) {
   ExpectRoundTrip("many_small_enciphered", ManySmallFiles(), 5, 1, 1);
   ExpectRoundTrip("mixed_enciphered", MixedFiles(), 4, 1, 1);

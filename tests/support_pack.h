@@ -59,11 +59,13 @@ struct TestEntry {
 
 // Writes `entries` as an archive at `path`; returns the writer's result.
 inline int WriteTestArchive(const std::string& path, const std::vector<TestEntry>& entries, int level,
-                            int encrypt, int solid, std::vector<int>* storedFlags = nullptr) {
+                            int encrypt, int solid, std::vector<int>* storedFlags = nullptr,
+                            std::uint64_t streamLimit = kDefaultStreamLimit) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return -1;
   ArchiveWriter writer;
   int result = BeginArchive(&writer, out, 0, level, encrypt, solid);
+  writer.streamLimit = streamLimit;
   for (std::size_t i = 0; result == kArchiveOk && i < entries.size(); ++i) {
     const ArchiveEntryInfo info = {entries[i].name.c_str(), 0x5A210000u, 0x20};
     int stored = 0;
