@@ -92,6 +92,8 @@ int AddArchiveEntry(ArchiveWriter* writer, const ArchiveEntryInfo* entry, const 
     InitStreamPacker(writer->packer, writer->level);
     writer->packedBefore = 0;
   }
+  writer->packer->progress = writer->progress;
+  writer->packer->progressUser = writer->progressUser;
   std::vector<std::uint8_t> packed;
   std::uint8_t method = static_cast<std::uint8_t>('0' + writer->level);
   const int continues = writer->packedBefore;

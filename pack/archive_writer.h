@@ -25,6 +25,9 @@ struct ArchiveWriter {
   int packedBefore;            // a packed entry is in the stream already
   std::uint64_t streamLimit;   // bytes a solid stream holds before the next entry starts a new one
   std::int64_t offset;         // bytes written so far
+  // Called as input is packed, with the bytes just done; may be null.
+  void (*progress)(void* user, std::uint32_t bytes);
+  void* progressUser;
 };
 
 // The compressor keeps a solid stream's bytes in memory: past this much the

@@ -220,6 +220,7 @@ void PackStreamEntry(StreamPacker* packer, const std::uint8_t* bytes, std::uint3
   for (std::uint32_t start = entryStart; start < entryEnd;) {
     const std::uint32_t end = std::min(entryEnd, start + kStretchInput);
     PackStretchOrContinue(packer, start, end, &writer);
+    if (packer->progress != nullptr) packer->progress(packer->progressUser, end - start);
     start = end;
   }
   // After an entry's last symbol the decoder reads one more symbol when at

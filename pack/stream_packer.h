@@ -33,6 +33,9 @@ struct StreamPacker {
   MatchFinder finder;
   StreamState state;
   PackLevel level;
+  // Called with the input bytes of each stretch once it is packed; may be null.
+  void (*progress)(void* user, std::uint32_t bytes);
+  void* progressUser;
 };
 
 PackLevel LevelSettings(int level);

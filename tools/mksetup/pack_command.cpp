@@ -1,5 +1,6 @@
 // mksetup pack: packs a folder into one solid archive, as a plain archive or
 // appended to the setup program's stub where the setup's own scan finds it.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "archive/reader.h"
 #include "pack/archive_writer.h"
 #include "pack/stream_packer.h"
+#include "platform/file_system.h"
 #include "tools/mksetup/arguments.h"
 #include "tools/mksetup/command.h"
 #include "tools/mksetup/payload_files.h"
@@ -124,48 +126,71 @@ int WriteStub(const PackRequest& request, std::FILE* out, std::int64_t* archiveS
   return 0;
 }
 
-void ShowProgress(std::uint64_t done, std::uint64_t total, const std::string& name) {
-  std::fprintf(stderr, "\r%3d%%  %-60.60s", static_cast<int>(done * 100 / total), name.c_str());
+// The progress line: shown on a terminal for large inputs, redrawn when the
+// percentage moves.
+struct Progress {
+  bool shown;
+  std::uint64_t total;
+  std::uint64_t done;
+  int percent;
+  const char* name;
+};
+
+void ShowProgress(void* user, std::uint32_t bytes) {
+  Progress* progress = static_cast<Progress*>(user);
+  progress->done += bytes;
+  const int percent = static_cast<int>(progress->done * 100 / progress->total);
+  if (percent == progress->percent) return;
+  progress->percent = percent;
+  std::fprintf(stderr, "\r%3d%%  %-60.60s", percent, progress->name);
   std::fflush(stderr);
 }
 
 int PackFiles(const PackRequest& request, const std::vector<PayloadFile>& files, std::FILE* out) {
   std::int64_t archiveStart = 0;
   if (WriteStub(request, out, &archiveStart) != 0) return kExitFailed;
+  Progress progress = {false, 0, 0, -1, ""};
+  for (const PayloadFile& file : files) progress.total += file.size;
+  progress.shown = progress.total >= kProgressThreshold && IsTerminal(stderr);
   ArchiveWriter writer;
   int result = BeginArchive(&writer, out, archiveStart, request.level, request.encrypt ? 1 : 0, 1);
-  std::uint64_t total = 0, done = 0, packedBytes = 0;
-  for (const PayloadFile& file : files) total += file.size;
-  const bool progress = total >= kProgressThreshold && IsTerminal(stderr);
+  if (progress.shown) {
+    writer.progress = ShowProgress;
+    writer.progressUser = &progress;
+  }
+  std::string tooLarge;  // the file that would take the archive past 2 GiB
+  bool inputFailed = false;
+  std::uint64_t packedBytes = 0;
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; result == kArchiveOk && i < files.size(); ++i) {
     const PayloadFile& file = files[i];
     const std::string shown = file.path.generic_string();
-    if (progress) ShowProgress(done, total, file.archiveName);
+    progress.name = file.archiveName.c_str();
     if (file.size > kMaxEntrySize) {
       PrintProblem(shown.c_str(), "larger than an archive entry can be (2 GiB)");
-      result = kArchiveTooLarge;
+      inputFailed = true;
       break;
     }
     if (ReadWholeFile(file.path, file.size, &bytes) != 0) {
       PrintProblem(shown.c_str(), "cannot read the file (or it changed while being read)");
-      result = kArchiveWriteFailed;
+      inputFailed = true;
       break;
     }
-    const ArchiveEntryInfo info = {file.archiveName.c_str(), file.dosTime, 0x20};
+    const ArchiveEntryInfo info = {file.archiveName.c_str(), file.dosTime, kAttrArchive};
     const std::int64_t before = writer.offset;
     result = AddArchiveEntry(&writer, &info, bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr);
     packedBytes += static_cast<std::uint64_t>(writer.offset - before);
-    done += file.size;
-    if (result == kArchiveTooLarge) PrintProblem(shown.c_str(), "the archive would pass 2 GiB");
-    if (result == kArchiveNoMemory) PrintProblem(shown.c_str(), "out of memory");
+    if (result == kArchiveTooLarge) tooLarge = shown;
   }
-  if (progress) std::fputs("\r\033[K", stderr);
+  if (progress.shown) std::fprintf(stderr, "\r%70s\r", "");
   EndArchive(&writer);
-  if (result == kArchiveNoMemory && files.empty()) PrintProblem(request.folder, "out of memory");
+  if (inputFailed) return kExitFailed;
+  if (result == kArchiveTooLarge) PrintProblem(tooLarge.c_str(), "the archive would pass 2 GiB");
+  if (result == kArchiveNoMemory) PrintProblem(request.folder, "out of memory");
+  if (result == kArchiveWriteFailed) PrintProblem(request.output, "cannot write: %s", std::strerror(errno));
   if (result != kArchiveOk) return kExitFailed;
   std::printf("%u file%s, %llu bytes packed into %llu\n", static_cast<unsigned>(files.size()),
-              files.size() == 1 ? "" : "s", static_cast<unsigned long long>(total),
+              files.size() == 1 ? "" : "s", static_cast<unsigned long long>(progress.total),
               static_cast<unsigned long long>(packedBytes));
   return 0;
 }
