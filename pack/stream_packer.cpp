@@ -164,6 +164,11 @@ void PackStretchOrContinue(StreamPacker* packer, std::uint32_t start, std::uint3
   BitWriter best = *writer;
   const std::uint64_t tableBits = PackStretch(packer, cache, start, end, &best);
   StreamState bestState = packer->state;
+  // Input that does not shrink will be stored: no use trying harder.
+  if (BitsWritten(&best) - BitsWritten(writer) >= 8ull * (end - start)) {
+    *writer = std::move(best);
+    return;
+  }
   std::uint64_t allowance = tableBits;
   auto consider =
       [&](bool (*pack)(StreamPacker*, const MatchCache&, std::uint32_t, std::uint32_t, BitWriter*)) {
