@@ -46,7 +46,7 @@ done
 "$mksetup" test --password '' "$work/enc.rar" > /dev/null 2>&1 && fail "enciphered archive passed without the password"
 
 # The order list decides the order; files it leaves out follow by name.
-printf 'sub/deeper/copy.txt\r\nB.TXT\n\nsub\\noise.bin\n' > "$work/order.txt"
+printf 'sub/deeper/copy.txt\r\n./B.TXT\n\nsub\\noise.bin\n' > "$work/order.txt"
 "$mksetup" pack --order "$work/order.txt" -o "$work/ordered.rar" "$payload" > /dev/null || fail "pack --order"
 names=$("$mksetup" list "$work/ordered.rar" | awk 'NR > 1 && $1 != "Total" {print $1}' | tr '\n' ' ')
 [ "$names" = 'sub\deeper\copy.txt B.TXT sub\noise.bin A.TXT empty.dat ' ] || fail "order: $names"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -92,6 +93,8 @@ int ApplyOrder(const char* orderFile, std::vector<PayloadFile>* files) {
     PrintProblem(orderFile, "cannot open the order list");
     return 1;
   }
+  std::map<std::string, std::size_t> byName;
+  for (std::size_t i = 0; i < files->size(); ++i) byName[(*files)[i].archiveName] = i;
   std::vector<PayloadFile> ordered;
   std::set<std::string> taken;
   char line[4 * kPathSize];
@@ -101,20 +104,18 @@ int ApplyOrder(const char* orderFile, std::vector<PayloadFile>* files) {
     ++lineNumber;
     std::string text(line);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    while (text.size() > 2 && text[0] == '.' && (text[1] == '/' || text[1] == '\\')) text.erase(0, 2);
     if (text.empty()) continue;
     std::string name;
-    auto found = files->end();
-    if (ArchiveNameOf(text, &name) == 0)
-      found = std::find_if(files->begin(), files->end(),
-                           [&](const PayloadFile& f) { return f.archiveName == name; });
-    if (found == files->end()) {
+    const auto found = ArchiveNameOf(text, &name) == 0 ? byName.find(name) : byName.end();
+    if (found == byName.end()) {
       PrintProblem(orderFile, "line %d: %s is not a file of the folder", lineNumber, text.c_str());
       result = 1;
     } else if (!taken.insert(name).second) {
       PrintProblem(orderFile, "line %d: %s is listed twice", lineNumber, text.c_str());
       result = 1;
     } else {
-      ordered.push_back(*found);
+      ordered.push_back((*files)[found->second]);
     }
   }
   std::fclose(list);
