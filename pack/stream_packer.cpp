@@ -16,6 +16,7 @@ constexpr std::uint32_t kStretchInput = 1u << 18;
 // Stretches this long have tables of their own: sharing them saves too
 // little to try.
 constexpr std::uint32_t kShareTablesInput = 1u << 16;
+constexpr std::uint32_t kSmallStretch = 1u << 12;
 
 void CountCommands(const std::vector<LzCommand>& commands, SymbolCounts* counts) {
   *counts = {};
@@ -169,7 +170,9 @@ void PackStretchOrContinue(StreamPacker* packer, std::uint32_t start, std::uint3
     *writer = std::move(best);
     return;
   }
-  std::uint64_t allowance = tableBits;
+  // Small entries tend to come in runs (text and language files), so tables
+  // that suit the stream are likely to serve more than one entry after them.
+  std::uint64_t allowance = end - start < kSmallStretch ? 2 * tableBits : tableBits;
   auto consider =
       [&](bool (*pack)(StreamPacker*, const MatchCache&, std::uint32_t, std::uint32_t, BitWriter*)) {
         packer->state = before;
