@@ -34,8 +34,8 @@ struct StreamPacker {
   StreamState state;
   PackLevel level;
   // Called with the input bytes of each stretch once it is packed; may be null.
-  void (*progress)(void* user, std::uint32_t bytes);
-  void* progressUser;
+  void (*progress)(void* user, std::uint32_t bytes) = nullptr;
+  void* progressUser = nullptr;
 };
 
 PackLevel LevelSettings(int level);
