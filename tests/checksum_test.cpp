@@ -3,24 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 
 #include "archive/checksum.h"
 #include "archive/extraction_context.h"
+#include "tests/decoder_test_support.h"
 
 namespace {
-
-std::unique_ptr<ExtractionContext> ContextWithTable() {
-  auto context = std::make_unique<ExtractionContext>();
-  std::memset(context.get(), 0, sizeof *context);
-  BuildCrcTable(context.get());
-  return context;
-}
 
 const std::uint8_t* Bytes(const char* text) { return reinterpret_cast<const std::uint8_t*>(text); }
 
 TEST(Checksums, Crc32MatchesKnownValues) {
-  auto context = ContextWithTable();
+  auto context = MakeDecoderContext();
   EXPECT_EQ(context->crcTable[1], 0x77073096u);
   EXPECT_EQ(context->crcTable[128], 0xEDB88320u);
   EXPECT_EQ(Crc32Update(context.get(), 0xFFFFFFFF, Bytes("abc"), 3), 0xCADBBE3Du);
@@ -32,7 +25,7 @@ TEST(Checksums, Crc32MatchesKnownValues) {
 }
 
 TEST(Checksums, Checksum16AddsAndRotates) {
-  auto context = ContextWithTable();
+  auto context = MakeDecoderContext();
   EXPECT_EQ(Checksum16Update(0, Bytes("abc"), 3), 0x0556);
   EXPECT_EQ(Checksum16Update(0xBEEF, nullptr, 0), 0xBEEF);
   // The selector hands only the low half of the state to the 16-bit checksum.

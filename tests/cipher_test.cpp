@@ -3,40 +3,25 @@
 // and leaves the same key words.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "archive/checksum.h"
 #include "archive/cipher.h"
 #include "archive/extraction_context.h"
+#include "tests/decoder_test_support.h"
+#include "tests/support_files.h"
 
 namespace {
-
-std::unique_ptr<ExtractionContext> FreshContext() {
-  auto context = std::make_unique<ExtractionContext>();
-  std::memset(context.get(), 0, sizeof *context);
-  BuildCrcTable(context.get());
-  return context;
-}
-
-std::vector<std::uint8_t> ReadFile(const char* path) {
-  std::vector<std::uint8_t> bytes;
-  if (std::FILE* file = std::fopen(path, "rb")) {
-    int c;
-    while ((c = std::fgetc(file)) != EOF) bytes.push_back(static_cast<std::uint8_t>(c));
-    std::fclose(file);
-  }
-  return bytes;
-}
 
 std::uint32_t Little32(const std::uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 TEST(EntryCipher, DeciphersRealStoredEntry) {
-  std::vector<std::uint8_t> archive = ReadFile(SETUP_FIXTURES_DIR "/rar20-password-stored.rar");
+  const std::string bytes = ReadFileBytes(SETUP_FIXTURES_DIR "/rar20-password-stored.rar");
+  const std::vector<std::uint8_t> archive(bytes.begin(), bytes.end());
   ASSERT_GT(archive.size(), 20u + 32u);
   // Marker (7) and a 13-byte main header, then the one file header.
   const std::uint8_t* header = archive.data() + 20;
@@ -47,7 +32,7 @@ TEST(EntryCipher, DeciphersRealStoredEntry) {
   ASSERT_EQ(unpackedSize, 87u);
   std::vector<std::uint8_t> data(header + headerSize, header + headerSize + packedSize);
 
-  auto context = FreshContext();
+  auto context = MakeDecoderContext();
   PrepareEntryCipher(context.get(), "password");
   for (std::size_t off = 0; off < data.size(); off += kCipherBlockSize) {
     DecipherBlock(context.get(), data.data() + off);
@@ -57,8 +42,8 @@ TEST(EntryCipher, DeciphersRealStoredEntry) {
 
 TEST(EntryCipher, EncipherUndoesDecipherAndKeepsKeysInStep) {
   for (const char* password : {"", "x", "%%4)9kq7", "sixteen-chars-pw", "seventeen-chars-p"}) {
-    auto decipherer = FreshContext();
-    auto encipherer = FreshContext();
+    auto decipherer = MakeDecoderContext();
+    auto encipherer = MakeDecoderContext();
     PrepareEntryCipher(decipherer.get(), password);
     PrepareEntryCipher(encipherer.get(), password);
     ASSERT_EQ(0, std::memcmp(decipherer->cipherKey, encipherer->cipherKey, sizeof decipherer->cipherKey));
@@ -80,9 +65,9 @@ TEST(EntryCipher, EncipherUndoesDecipherAndKeepsKeysInStep) {
 TEST(EntryCipher, PasswordLengthDecidesKeyBlocks) {
   // A password of 8 characters enciphers one key block, 17 characters two: the
   // key words after preparation differ from a shorter prefix's.
-  auto eight = FreshContext();
-  auto sixteen = FreshContext();
-  auto seventeen = FreshContext();
+  auto eight = MakeDecoderContext();
+  auto sixteen = MakeDecoderContext();
+  auto seventeen = MakeDecoderContext();
   PrepareEntryCipher(eight.get(), "abcdefgh");
   PrepareEntryCipher(sixteen.get(), "abcdefghijklmnop");
   PrepareEntryCipher(seventeen.get(), "abcdefghijklmnopq");
