@@ -33,7 +33,8 @@ struct BitAccumulator {
   std::uint32_t next;
 
   // Tops the register up to 56..63 valid bits with one 8-byte load. Bits past
-  // `count` already in the register are the same stream bits the load brings.
+  // `count` already in the register are the same stream bits the load brings,
+  // so afterwards all 64 bits of the register are stream bits.
   void Refill() {
     bits |= LoadBigEndian64(input + next) >> count;
     next += (63 - count) >> 3;
@@ -54,15 +55,31 @@ struct BitAccumulator {
     count -= length;
     return symbol;
   }
+  // Refills and decodes one symbol. The quick lookup reads the register as it
+  // was before the refill, so it need not wait for the load: at a step's start
+  // at most one step (51 bits) has been taken since the last refill, which
+  // leaves at least 13 stream bits at the top, enough for the lookup.
+  template <typename Table>
+  std::uint32_t RefillAndDecode(const Table& table) {
+    const std::uint32_t quick = table.quick[bits >> (64 - Table::kQuickBits)];
+    Refill();
+    if (quick == 0) return Decode(table);  // a longer code, read from the refilled register
+    const std::uint32_t length = quick & ((1u << kQuickSymbolShift) - 1);
+    bits <<= length;
+    count -= length;
+    return quick >> kQuickSymbolShift;
+  }
 };
 
-// A main symbol is decoded with at least kMaxCodeLength bits in the register;
-// after a refill a whole step (51 bits) fits.
-static_assert(51 <= 56, "a refill leaves room for a whole step");
-// Refills happen at most one main symbol past a step's start, which is at a
-// byte no later than kMainLoopRefillAfter; the register holds up to 63 bits, so
-// the 8-byte load starts at most (7 + 15 + 63) / 8 bytes further on.
-static_assert(kMainLoopRefillAfter + (7 + kMaxCodeLength + 63) / 8 + 8 <= kInputBufferSize);
+// Every step starts with a refill, after which a whole step fits in the
+// register; the lookup before that refill sees what the last step left.
+constexpr std::uint32_t kMaxStepBits = 51;  // symbol 15 + length 5 + distance 15 + 16
+static_assert(kMaxStepBits <= 56, "a refill leaves room for a whole step");
+static_assert(64 - kMaxStepBits >= MainTable::kQuickBits, "the quick lookup needs no refill");
+// Refills happen at a step's start, which is at a byte no later than
+// kMainLoopRefillAfter; the register holds up to 63 bits, so the 8-byte load
+// starts at most (7 + 63) / 8 bytes further on.
+static_assert(kMainLoopRefillAfter + (7 + 63) / 8 + 8 <= kInputBufferSize);
 
 std::uint32_t LengthAdjustment(std::uint32_t distance) {
   return (distance >= kFarDistance) + (distance >= kMidDistance);
@@ -93,20 +110,18 @@ bool DecodeSteps(ExtractionContext* context) {
   std::uint32_t out = context->unpackPos;
   bool newTables = false;
   do {
-    const std::uint32_t s = in.Decode(context->mainTable);
+    const std::uint32_t s = in.RefillAndDecode(context->mainTable);
     if (s < kLiteralSymbols) {
       window[out] = static_cast<std::uint8_t>(s);
       out = (out + 1) & kWindowMask;
       --budget;
-      // Literals mostly come in runs; several fit in one refill.
-      if (in.count < static_cast<std::uint32_t>(kMaxCodeLength)) in.Refill();
       continue;
     }
     if (s == kNewTablesSymbol) {
       newTables = true;
       break;
     }
-    in.Refill();
+    // The step's refill left 56 bits: the symbol's 15 and the copy's 36 fit.
     std::uint32_t length;
     std::uint32_t distance;
     if (s >= kCopySymbol) {
@@ -134,7 +149,6 @@ bool DecodeSteps(ExtractionContext* context) {
     CopyWindowBytes(window, out, distance, length);
     out = (out + length) & kWindowMask;
     budget -= static_cast<std::int32_t>(length);
-    // At most 36 of the refill's 56 bits went to the copy: the next symbol fits.
   } while (budget >= 0 && in.Position() <= lastStartBit);
   context->inputPos = in.Position() >> 3;
   context->inputBit = in.Position() & 7;
