@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "archive/checksum.h"
-#include "unpack/unpack.h"
 
 void ContextDeleter::operator()(ExtractionContext* context) const {
   std::free(context->windowMemory);
@@ -66,7 +65,7 @@ void PutLzTableSet(BitWriter* writer, const std::vector<std::uint8_t>& lengths37
 }
 
 std::vector<std::uint8_t> RunUnpack(ExtractionContext* context, const std::vector<std::uint8_t>& packed,
-                                    std::int32_t unpackedSize, int solid) {
+                                    std::int32_t unpackedSize, int solid, UnpackFunction unpack) {
   std::FILE* input = std::tmpfile();
   std::FILE* output = std::tmpfile();
   if (!packed.empty()) std::fwrite(packed.data(), 1, packed.size(), input);
@@ -79,7 +78,7 @@ std::vector<std::uint8_t> RunUnpack(ExtractionContext* context, const std::vecto
   context->packedLeft = static_cast<std::int32_t>(packed.size());
   context->unpackedLeft = unpackedSize;
   context->dataCrc = 0xFFFFFFFF;
-  UnpackEntry(context, context->windowMemory, solid);
+  unpack(context, context->windowMemory, solid);
   std::vector<std::uint8_t> result(static_cast<std::size_t>(std::ftell(output)));
   std::rewind(output);
   EXPECT_EQ(std::fread(result.data(), 1, result.size(), output), result.size());

@@ -8,6 +8,7 @@
 
 #include "archive/extraction_context.h"
 #include "pack/bit_writer.h"
+#include "unpack/unpack.h"
 
 struct ContextDeleter {
   void operator()(ExtractionContext* context) const;
@@ -33,7 +34,8 @@ void PutCodeLengths(BitWriter* writer, const std::vector<std::uint8_t>& lengths)
 // A table header for an LZ set with the keep flag clear, then PutCodeLengths.
 void PutLzTableSet(BitWriter* writer, const std::vector<std::uint8_t>& lengths374);
 
-// Runs UnpackEntry over `packed` with the given unpacked size and returns what
-// it wrote.
+using UnpackFunction = void (*)(ExtractionContext* context, std::uint8_t* window, int solid);
+// Runs `unpack` (UnpackEntry unless given) over `packed` with the given
+// unpacked size and returns what it wrote.
 std::vector<std::uint8_t> RunUnpack(ExtractionContext* context, const std::vector<std::uint8_t>& packed,
-                                    std::int32_t unpackedSize, int solid);
+                                    std::int32_t unpackedSize, int solid, UnpackFunction unpack = UnpackEntry);

@@ -1,0 +1,199 @@
+// The decoder's fast loop keeps the bits in a register, looks a symbol up
+// before the refill that follows it and checks for refills, flushes and the
+// end of the input only between runs of steps. Whatever the input, it must
+// give what the decoding loop gives when taken one step at a time through the
+// bit reader's own calls: the same bytes and the same state after each entry.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "decoder_test_support.h"
+#include "unpack/bit_input.h"
+#include "unpack/code_tables.h"
+#include "unpack/huffman.h"
+#include "unpack/table_reader.h"
+#include "unpack/window.h"
+
+namespace {
+
+std::uint32_t ExtraBits(ExtractionContext* context, std::uint32_t n) { return n == 0 ? 0 : ReadBits(context, n); }
+
+std::uint32_t FarCopyBonus(std::uint32_t distance) {
+  return (distance >= kFarDistance) + (distance >= kMidDistance);
+}
+
+// The decoding loop with every check before every symbol, each symbol through
+// DecodeSymbol and each copy through CopyMatch.
+void StepByStepUnpack(ExtractionContext* context, std::uint8_t* window, int solid) {
+  context->window = window;
+  ResetDecoder(context, solid);
+  FillInput(context, 1);
+  if (!solid) ReadTables(context);
+  --context->unpackedLeft;  // the sizes here are far from the 2 GiB edge
+  while (context->unpackedLeft >= 0) {
+    if (context->inputPos > kMainLoopRefillAfter) FillInput(context, 0);
+    if (WindowNeedsFlush(context->flushedPos, context->unpackPos)) FlushWindow(context);
+    if (InputOverrun(context)) break;
+    const std::uint32_t s = DecodeSymbol(context, context->mainTable);
+    if (s < kLiteralSymbols) {
+      window[context->unpackPos] = static_cast<std::uint8_t>(s);
+      context->unpackPos = (context->unpackPos + 1) & kWindowMask;
+      --context->unpackedLeft;
+      continue;
+    }
+    if (s == kNewTablesSymbol) {
+      ReadTables(context);
+      continue;
+    }
+    if (s >= kCopySymbol) {
+      const std::uint32_t k = s - kCopySymbol;
+      context->matchLength = kLengthBase[k] + kCopyMinLength + ExtraBits(context, kLengthBits[k]);
+      const std::uint32_t d = DecodeSymbol(context, context->distanceTable);
+      context->matchDistance = kDistanceBase[d] + 1 + ExtraBits(context, kDistanceBits[d]);
+      context->matchLength += FarCopyBonus(context->matchDistance);
+    } else if (s == kRepeatLastSymbol) {
+      context->matchLength = context->lastLength;
+      context->matchDistance = context->lastDistance;
+    } else if (s < kShortCopySymbol) {
+      const std::uint32_t distance = context->oldDistances[(context->oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
+      const std::uint32_t k = DecodeSymbol(context, context->repeatTable);
+      context->matchDistance = distance;
+      context->matchLength = kLengthBase[k] + kOldCopyMinLength + ExtraBits(context, kLengthBits[k]) +
+                             FarCopyBonus(distance) + (distance >= kNearDistance);
+    } else {
+      const std::uint32_t j = s - kShortCopySymbol;
+      context->matchDistance = kShortDistanceBase[j] + 1 + ReadBits(context, kShortDistanceBits[j]);
+      context->matchLength = kShortCopyLength;
+    }
+    CopyMatch(context);
+  }
+  ReadTrailingTables(context);
+  FlushWindow(context);
+}
+
+// The decoder state that the next entry of a solid chain starts from.
+void ExpectSameState(const ExtractionContext& fast, const ExtractionContext& careful, const std::string& what) {
+  EXPECT_EQ(fast.unpackPos, careful.unpackPos) << what;
+  EXPECT_EQ(fast.flushedPos, careful.flushedPos) << what;
+  EXPECT_EQ(fast.unpackedLeft, careful.unpackedLeft) << what;
+  EXPECT_EQ(fast.inputPos, careful.inputPos) << what;
+  EXPECT_EQ(fast.inputBit, careful.inputBit) << what;
+  EXPECT_EQ(fast.lastLength, careful.lastLength) << what;
+  EXPECT_EQ(fast.lastDistance, careful.lastDistance) << what;
+  EXPECT_EQ(fast.matchLength, careful.matchLength) << what;
+  EXPECT_EQ(fast.matchDistance, careful.matchDistance) << what;
+  EXPECT_EQ(fast.oldDistanceIndex, careful.oldDistanceIndex) << what;
+  EXPECT_EQ(0, std::memcmp(fast.oldDistances, careful.oldDistances, sizeof fast.oldDistances)) << what;
+  EXPECT_EQ(0, std::memcmp(fast.previousLengths, careful.previousLengths, sizeof fast.previousLengths)) << what;
+  EXPECT_EQ(fast.multimediaMode, careful.multimediaMode) << what;
+}
+
+void ExpectSameDecoding(ExtractionContext* fast, ExtractionContext* careful, const std::vector<std::uint8_t>& packed,
+                        std::int32_t size, int solid, const std::string& what) {
+  const std::vector<std::uint8_t> expected = RunUnpack(careful, packed, size, solid, StepByStepUnpack);
+  ASSERT_EQ(RunUnpack(fast, packed, size, solid), expected) << what;
+  ExpectSameState(*fast, *careful, what);
+}
+
+// How a random stream's table set codes its symbols: literals and the other
+// symbols get code lengths in their own ranges, or 0 (not coded) with the
+// given chance in percent. Sets may be over-full or incomplete.
+struct Profile {
+  const char* what;
+  int literalShortest, literalLongest;
+  int otherShortest, otherLongest;
+  int uncodedPercent;
+  bool tableSet;  // false: the stream is random from its first bit
+};
+
+std::vector<std::uint8_t> RandomStream(const Profile& profile, bool withTables, std::mt19937* random) {
+  BitWriter writer{};
+  if (withTables && profile.tableSet) {
+    std::vector<std::uint8_t> lengths(kLzSetSize);
+    for (int s = 0; s < kLzSetSize; ++s) {
+      const bool literal = s < static_cast<int>(kLiteralSymbols);
+      std::uniform_int_distribution<int> length(literal ? profile.literalShortest : profile.otherShortest,
+                                                literal ? profile.literalLongest : profile.otherLongest);
+      const bool coded = static_cast<int>((*random)() % 100) >= profile.uncodedPercent;
+      lengths[s] = static_cast<std::uint8_t>(coded ? length(*random) : 0);
+    }
+    PutLzTableSet(&writer, lengths);
+  }
+  const int randomBytes = 100 + static_cast<int>((*random)() % 30000);
+  for (int i = 0; i < randomBytes; ++i) PutBits(&writer, (*random)() & 0xFF, 8);
+  return Finished(writer);
+}
+
+TEST(UnpackFastLoop, GivesWhatStepByStepDecodingGivesForRandomStreams) {
+  const Profile profiles[] = {
+      {"short codes, literals and copies mixed", 4, 9, 5, 12, 10, true},
+      {"long codes, incomplete sets", 9, 10, 12, 15, 0, true},
+      {"any lengths, often over-full", 1, 15, 1, 15, 30, true},
+      {"few coded symbols, most patterns outside the code", 8, 15, 8, 15, 90, true},
+      {"random bits from the table header on", 0, 0, 0, 0, 0, false},
+  };
+  std::mt19937 random(2024);
+  auto fast = MakeDecoderContext();
+  auto careful = MakeDecoderContext();
+  for (const Profile& profile : profiles) {
+    for (int chain = 0; chain < 6; ++chain) {
+      // A non-solid entry, then solid ones that go on with its window, distances and tables.
+      for (int entry = 0; entry < 3; ++entry) {
+        const int solid = entry == 0 ? 0 : 1;
+        const std::vector<std::uint8_t> packed = RandomStream(profile, !solid, &random);
+        const auto size = static_cast<std::int32_t>(random() % 400000);
+        const std::string what =
+            std::string(profile.what) + ", chain " + std::to_string(chain) + ", entry " + std::to_string(entry);
+        ExpectSameDecoding(fast.get(), careful.get(), packed, size, solid, what);
+      }
+    }
+  }
+}
+
+// Steps of the full 51 bits (a 15-bit copy code, 5 length bits, a 15-bit
+// distance code, 16 distance bits) at every bit alignment, each followed by
+// symbols whose lookup reads what such a step left in the register.
+TEST(UnpackFastLoop, LookupsAfterTheLongestStepsReadTheRightBits) {
+  // A complete code with one symbol of each length 1..14 and two of length 15,
+  // in both the main and the distance table.
+  std::vector<std::uint8_t> lengths(kLzSetSize, 0);
+  for (int i = 0; i < 14; ++i) {
+    lengths['a' + i] = static_cast<std::uint8_t>(i + 1);
+    lengths[kMainSymbols + i] = static_cast<std::uint8_t>(i + 1);
+  }
+  lengths[296] = lengths[297] = 15;                                              // length classes 26, 27: 5 bits
+  lengths[kMainSymbols + 46] = lengths[kMainSymbols + 47] = 15;                  // distance classes with 16 bits
+  const std::vector<Code> main = CanonicalCodes({lengths.begin(), lengths.begin() + kMainSymbols});
+  const std::vector<Code> distance =
+      CanonicalCodes({lengths.begin() + kMainSymbols, lengths.begin() + kMainSymbols + kDistanceSymbols});
+
+  std::mt19937 random(51);
+  auto fast = MakeDecoderContext();
+  auto careful = MakeDecoderContext();
+  for (int stream = 0; stream < 8; ++stream) {
+    BitWriter writer{};
+    PutLzTableSet(&writer, lengths);
+    std::int32_t size = 0;
+    for (int step = 0; step < 6000; ++step) {
+      if (random() % 2 == 0) {
+        const Code& literal = main['a' + random() % 14];  // 1 to 14 bits: every alignment
+        PutBits(&writer, literal.bits, literal.length);
+        size += 1;
+      } else {
+        const Code& copy = main[296 + random() % 2];
+        const Code& far = distance[46 + random() % 2];
+        PutBits(&writer, copy.bits, copy.length);
+        PutBits(&writer, random() & 31, 5);
+        PutBits(&writer, far.bits, far.length);
+        PutBits(&writer, random() & 0xFFFF, 16);
+        size += static_cast<std::int32_t>(kMaxCopyLength);  // at most
+      }
+    }
+    ExpectSameDecoding(fast.get(), careful.get(), Finished(writer), size, 0, "stream " + std::to_string(stream));
+  }
+}
+
+}  // namespace
