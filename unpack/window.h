@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "archive/extraction_context.h"
 #include "unpack/code_tables.h"
@@ -28,16 +29,19 @@ inline void CopyPiece(std::uint8_t* target, const std::uint8_t* source) {
 // Copies `length` bytes, 2 or more, between ranges that do not overlap, in
 // pieces that may overlap each other inside the target (never past its end).
 inline void CopyApart(std::uint8_t* target, const std::uint8_t* source, std::uint32_t length) {
-  if (length >= 8) {
-    for (std::uint32_t done = 0; done + 8 < length; done += 8) CopyPiece<std::uint64_t>(target + done, source + done);
-    CopyPiece<std::uint64_t>(target + length - 8, source + length - 8);
-  } else if (length >= 4) {
-    CopyPiece<std::uint32_t>(target, source);
-    CopyPiece<std::uint32_t>(target + length - 4, source + length - 4);
-  } else {
-    CopyPiece<std::uint16_t>(target, source);
-    CopyPiece<std::uint16_t>(target + length - 2, source + length - 2);
+  if (length <= 8) {
+    // Most copies are this short, and their lengths follow no pattern: four
+    // 2-byte pieces at 0, 2, 4 and 6, each pulled back to end by `length`,
+    // cover every length from 2 to 8 without a branch on it.
+    const std::uint32_t lastPiece = length - 2;
+    for (std::uint32_t at : {0u, 2u, 4u, 6u}) {
+      const std::uint32_t piece = at < lastPiece ? at : lastPiece;
+      CopyPiece<std::uint16_t>(target + piece, source + piece);
+    }
+    return;
   }
+  for (std::uint32_t done = 0; done + 8 < length; done += 8) CopyPiece<std::uint64_t>(target + done, source + done);
+  CopyPiece<std::uint64_t>(target + length - 8, source + length - 8);
 }
 
 // window[to + i] = window[to + i - distance] for i = 0 .. length - 1, one byte
