@@ -49,8 +49,9 @@ int CheckPayloadNames(const std::vector<PayloadFile>& files) {
   // A folder that some name needs where another name is a file: both are named.
   std::vector<std::size_t> folderUser(files.size(), files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
-    for (std::size_t end = folded[i].find('\\'); end != std::string::npos; end = folded[i].find('\\', end + 1)) {
-      const auto file = byName.find(folded[i].substr(0, end));
+    const std::string& name = folded[i];
+    for (std::size_t end = name.find('\\'); end != std::string::npos; end = name.find('\\', end + 1)) {
+      const auto file = byName.find(name.substr(0, end));
       if (file == byName.end()) continue;
       PrintNameProblem(files[i], "needs a folder where there is a file:", files[file->second]);
       if (folderUser[file->second] == files.size()) folderUser[file->second] = i;
@@ -59,6 +60,7 @@ int CheckPayloadNames(const std::vector<PayloadFile>& files) {
     }
   }
   for (std::size_t i = 0; i < files.size(); ++i)
-    if (folderUser[i] != files.size()) PrintNameProblem(files[i], "a file where a folder is needed for", files[folderUser[i]]);
+    if (folderUser[i] != files.size())
+      PrintNameProblem(files[i], "a file where a folder is needed for", files[folderUser[i]]);
   return result;
 }
