@@ -4,6 +4,7 @@
 #include "install/exit_codes.h"
 #include "install/install_sequence.h"
 #include "resources/resource_ids.h"
+#include "ui/dialog_choices.h"
 #include "ui/dialog_texts.h"
 #include "ui/language_selection.h"
 #include "ui/setup_run.h"
