@@ -386,9 +386,10 @@ take_message() {
   echo "$message"
 }
 
-finish_setup() {  # finish_setup EXPECTED_CODE
+# Wine hands on the low eight bits of the Windows exit code: 1602 arrives as 66.
+finish_setup() {  # finish_setup EXPECTED_WINDOWS_CODE
   setup_wait_exit
-  check "setup exit code" "$1" "$SETUP_EXIT"
+  check "setup exit code $1 (low byte)" "$(($1 % 256))" "$SETUP_EXIT"
 }
 
 # --- expectations on disk -----------------------------------------------------

@@ -58,8 +58,10 @@ check_logged_files() {  # check_logged_files LOG_TEXTS WIN_FOLDER "DE US ??"
 }
 
 check_registration() {  # check_registration KEY WIN_FOLDER
+  local command="$2\\UnInst.exe"
+  [[ $command == *" "* ]] && command="\"$command\""
   check "DisplayName" "Quen Tarvex Lite" "$(reg_value "$1" DisplayName)"
-  check "UninstallString" "\"$2\\UnInst.exe\"" "$(reg_value "$1" UninstallString)"
+  check "UninstallString" "$command" "$(reg_value "$1" UninstallString)"
   check "QuietUninstallString" "\"$2\\UnInst.exe$QUIET_SUFFIX" "$(reg_value "$1" QuietUninstallString)"
 }
 
