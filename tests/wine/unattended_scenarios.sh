@@ -154,10 +154,15 @@ scenario_exit_codes() {
   wait "$runner"
   check "unknown switch" 1639 "$(cat "$work/code-1639")"
 
-  # 1602: the dialog, left with Escape.
-  win_exit_code "$setup_exe" >"$work/code-1602" &
+  # 1602: the dialog, preset by switches, left with Escape.
+  win_exit_code "$setup_exe" /LANG=de /NODESKTOP /D=C:\\Preset Folder\\Tarvex >"$work/code-1602" &
   runner=$!
   if probe wait "$SETUP_TITLE" 30 >/dev/null; then
+    local dump
+    dump=$(probe dump "$SETUP_TITLE")
+    check "preset folder" 'C:\Preset Folder\Tarvex' "$(field "$dump" 103 5)"
+    check_boxes "$dump" "201 202 203 105 106" "1 0 0 1 0"
+    check_captions "$dump" "$GERMAN_CAPTIONS"
     # 1618: a second copy while the dialog is open, silent and not.
     check "second copy with /S" 1618 "$(win_exit_code "$setup_exe" /S)"
     check_no_message "second copy with /S" 1
