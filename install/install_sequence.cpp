@@ -18,6 +18,7 @@
 #include "platform/shell.h"
 #include "platform/system.h"
 #include "resources/resource_ids.h"
+#include "ui/command_line.h"
 #include "ui/language.h"
 
 namespace {
@@ -45,13 +46,13 @@ void ShowCannotCreatePath(DialogRef dialog, const InstallChoices& choices) {
 
 // "de, us, other" for the selected rows of the LanguageTable.
 void LogLanguages() {
-  static const char* const kWords[] = {"de", "us", "other"};
   char list[32] = "";
   int row = 0;
-  for (const LanguageEntry* entry = LanguageTable; entry->suffix && row < 3; ++entry, ++row) {
+  for (const LanguageEntry* entry = LanguageTable; entry->suffix && row < kLanguageRowCount;
+       ++entry, ++row) {
     if (!entry->selected) continue;
     if (list[0]) std::strcat(list, ", ");
-    std::strcat(list, kWords[row]);
+    std::strcat(list, kLanguageWords[row]);
   }
   LogLine({"languages: ", list[0] ? list : "none"});
 }

@@ -19,10 +19,9 @@ std::string Summary(const CommandLineOptions& o) {
   if (o.noDesktop) add("NODESKTOP");
   if (o.folderGiven) add(std::string("D=") + o.folder);
   if (o.languagesGiven) {
-    static const char* const kWords[] = {"de", "us", "other"};
     std::string list;
     for (int row = 0; row < kLanguageRowCount; ++row) {
-      if (o.languageChosen[row]) list += (list.empty() ? "" : ",") + std::string(kWords[row]);
+      if (o.languageChosen[row]) list += (list.empty() ? "" : ",") + std::string(kLanguageWords[row]);
     }
     add("LANG=" + list);
   }

@@ -12,10 +12,10 @@ bool IsSwitchStart(char c) { return c == '/' || c == '-'; }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// `text` starts with `name` (upper case) without regard to case.
+// `text` starts with `name` without regard to case.
 bool StartsWith(const char* text, const char* name) {
   for (; *name; ++text, ++name) {
-    if (Upper(*text) != *name) return false;
+    if (Upper(*text) != Upper(*name)) return false;
   }
   return true;
 }
@@ -54,13 +54,12 @@ bool TakeFolder(CommandLineOptions* options, const char* rest) {
 
 // "de,us,other" in any order and case; at least one word, none unknown.
 bool TakeLanguages(CommandLineOptions* options, const char* list) {
-  static const char* const kWords[kLanguageRowCount] = {"DE", "US", "OTHER"};
   if (*list == '\0') return false;
   while (true) {
     std::size_t length = std::strcspn(list, ",");
     int row = 0;
     while (row < kLanguageRowCount &&
-           !(std::strlen(kWords[row]) == length && StartsWith(list, kWords[row]))) {
+           !(std::strlen(kLanguageWords[row]) == length && StartsWith(list, kLanguageWords[row]))) {
       ++row;
     }
     if (row == kLanguageRowCount) return false;

@@ -10,6 +10,7 @@ inline constexpr int kCommandLineBad = 1;  // `badSwitch` names what was not und
 
 // Rows of the LanguageTable, in its order, that "/LANG=" words name.
 inline constexpr int kLanguageRowCount = 3;
+inline constexpr const char* kLanguageWords[kLanguageRowCount] = {"de", "us", "other"};
 
 struct CommandLineOptions {
   bool silent;        // /S: no dialog, no message box
