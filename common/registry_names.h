@@ -15,6 +15,9 @@ inline constexpr char kProgramFilesValue[] = "ProgramFilesDir";
 inline constexpr char kUninstallKeyPrefix[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 inline constexpr char kDisplayNameValue[] = "DisplayName";
 inline constexpr char kUninstallStringValue[] = "UninstallString";
+// The quoted uninstaller path followed by this switch: the silent uninstall.
+inline constexpr char kQuietUninstallStringValue[] = "QuietUninstallString";
+inline constexpr char kQuietUninstallSwitch[] = "\" /S";
 inline constexpr char kDisplayVersionValue[] = "DisplayVersion";
 inline constexpr char kDisplayIconValue[] = "DisplayIcon";
 inline constexpr char kInstallLocationValue[] = "InstallLocation";

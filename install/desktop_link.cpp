@@ -1,12 +1,16 @@
 #include "common/paths.h"
 #include "common/product.h"
+#include "install/install_log.h"
 #include "install/shell_links.h"
 #include "platform/shell.h"
 
 void CreateDesktopLink(const char* mainExecutable) {
   char linkFile[kPathSize] = "";
   GetSpecialFolderPath(kCsidlDesktop, linkFile);
-  if (linkFile[0] == '\0') return;
+  if (linkFile[0] == '\0') {
+    LogFailure("make link", "desktop", "no desktop folder");
+    return;
+  }
   if (AppendPathComponent(linkFile, kProductName) != 0 ||
       JoinPath(linkFile, linkFile, kLinkExtension) != 0) {
     return;
@@ -14,5 +18,5 @@ void CreateDesktopLink(const char* mainExecutable) {
   char workingFolder[kPathSize];
   if (JoinPath(workingFolder, mainExecutable, "") != 0) return;
   CutLastPathComponent(workingFolder);
-  CreateShellLink(mainExecutable, workingFolder, linkFile, kProductName);
+  CreateLoggedShellLink(mainExecutable, workingFolder, linkFile, kProductName);
 }

@@ -5,23 +5,33 @@
 #include "archive/extract.h"
 #include "common/paths.h"
 #include "common/product.h"
+#include "common/registry_names.h"
+#include "install/extraction_log.h"
+#include "install/install_log.h"
 #include "install/language_setting.h"
 #include "install/registry_values.h"
 #include "install/shell_links.h"
 #include "install/uninstall_entry.h"
 #include "platform/cursor.h"
+#include "platform/error_text.h"
+#include "platform/profile.h"
 #include "platform/shell.h"
 #include "platform/system.h"
 #include "resources/resource_ids.h"
+#include "ui/command_line.h"
 #include "ui/language.h"
 
 namespace {
 
-// The longest text composed from the folder is the quoted uninstall command:
-// '"', folder, '\', "UnInst.exe", '"'. The executable's name and the
+// The longest text composed from the folder is the silent uninstall command:
+// '"', folder, '\', "UnInst.exe", '"', " /S". The executable's name and the
 // settings file's ("TVXLT.INI") are shorter.
 static_assert(sizeof kUninstaller >= sizeof kMainExecutable);
-constexpr std::size_t kRoomAfterFolder = 1 + (sizeof kUninstaller - 1) + 2;
+constexpr std::size_t kRoomAfterFolder =
+    1 + 1 + (sizeof kUninstaller - 1) + (sizeof kQuietUninstallSwitch - 1);
+
+// Room for the settings value as the log shows it.
+constexpr int kSettingsValueSize = 16;
 
 // A folder whose paths would not fit is refused before anything is created
 // or written, rather than left half installed.
@@ -29,20 +39,62 @@ bool LeavesRoomForInstalledPaths(const char* folder) {
   return std::strlen(folder) + kRoomAfterFolder < static_cast<std::size_t>(kPathSize);
 }
 
-void ShowCannotCreatePath(DialogRef dialog, const char* folder) {
+void ShowCannotCreatePath(DialogRef dialog, const InstallChoices& choices) {
   const char* text = CannotCreatePathText();
-  if (text) OsMessageBox(dialog, text, folder, kMessageError);
+  if (text && !choices.quiet) OsMessageBox(dialog, text, choices.folder, kMessageError);
+}
+
+// "de, us, other" for the selected rows of the LanguageTable.
+void LogLanguages() {
+  char list[32] = "";
+  int row = 0;
+  for (const LanguageEntry* entry = LanguageTable; entry->suffix && row < kLanguageRowCount;
+       ++entry, ++row) {
+    if (!entry->selected) continue;
+    if (list[0]) std::strcat(list, ", ");
+    std::strcat(list, kLanguageWords[row]);
+  }
+  LogLine({"languages: ", list[0] ? list : "none"});
+}
+
+// Creates the folder when it is missing: 0, or nonzero with the failure logged.
+int PrepareFolder(const char* folder) {
+  if (!LeavesRoomForInstalledPaths(folder)) {
+    LogFailure("create folder", folder, "too long for the paths of the installed files");
+    return 1;
+  }
+  if (PathExists(folder) == 0) {
+    LogLine({"folder exists: ", folder});
+    return 0;
+  }
+  if (CreateFolderTree(folder) != 0) {
+    LogSystemFailure("create folder", folder, OsLastError());
+    return 1;
+  }
+  LogLine({"folder created: ", folder});
+  return 0;
+}
+
+void RecordLanguageSetting(const char* settingsPath) {
+  UpdateLanguageSetting(settingsPath);
+  char value[kSettingsValueSize];
+  OsReadProfileString(kSettingsSection, kSettingsKey, "", value, kSettingsValueSize, settingsPath);
+  if (value[0]) {
+    LogLine({"settings file: ", settingsPath, ": [", kSettingsSection, "] ", kSettingsKey, "=", value});
+  } else {
+    LogLine({"settings file: ", settingsPath, ": no ", kSettingsKey, " recorded"});
+  }
 }
 
 // Steps after a successful extraction into `folder` (ending in '\'); none of
 // them changes the result.
-void FinishInstallation(DialogRef dialog, const char* folder) {
+void FinishInstallation(const InstallChoices& choices, const char* folder) {
   char composed[kPathSize];
   JoinPath(composed, folder, kMainExecutable);
   // The shell-link object needs OLE, which is kept only for the link steps.
   OsInitializeOle();
-  if (OsIsButtonChecked(dialog, IDC_START_MENU_LINK) == kChecked) CreateStartMenuEntry(folder);
-  if (OsIsButtonChecked(dialog, IDC_DESKTOP_LINK) == kChecked) CreateDesktopLink(composed);
+  if (choices.startMenuEntry) CreateStartMenuEntry(folder);
+  if (choices.desktopLink) CreateDesktopLink(composed);
   OsUninitializeOle();
 
   JoinPath(composed, folder, kUninstaller);
@@ -52,23 +104,36 @@ void FinishInstallation(DialogRef dialog, const char* folder) {
   JoinPath(composed, folder, FileStem);
   JoinPath(composed, composed, kSettingsExtension);
   bool settingsExisted = PathExists(composed) == 0;
-  UpdateLanguageSetting(composed);
+  RecordLanguageSetting(composed);
   RecordSettingsCreated(settingsExisted ? settingsOwnedBefore : PathExists(composed) == 0);
 }
 
 }  // namespace
 
 std::int32_t RunInstall(DialogRef dialog) {
-  char folder[kPathSize];
-  OsGetItemText(dialog, IDC_FOLDER, folder, kPathSize);
-  if (folder[0] == '\0') return kInstallNoFolder;
+  InstallChoices choices = {};
+  OsGetItemText(dialog, IDC_FOLDER, choices.folder, kPathSize);
+  // The dialog handles no clicks while the sequence runs, so the boxes read
+  // now are the boxes the links are made by.
+  choices.startMenuEntry = OsIsButtonChecked(dialog, IDC_START_MENU_LINK) == kChecked;
+  choices.desktopLink = OsIsButtonChecked(dialog, IDC_DESKTOP_LINK) == kChecked;
+  return RunInstallWith(dialog, &choices);
+}
+
+std::int32_t RunInstallWith(DialogRef dialog, InstallChoices* choices) {
+  char* folder = choices->folder;
+  LogLine({"target folder: ", folder});
+  if (folder[0] == '\0') {
+    LogFailure("target folder", "(none)", "the folder is empty");
+    return kInstallNoFolder;
+  }
+  LogLanguages();
 
   CursorRef previousCursor = OsSetWaitCursor();
   OsFailCriticalErrors();
-  if (!LeavesRoomForInstalledPaths(folder) ||
-      (PathExists(folder) != 0 && CreateFolderTree(folder) != 0)) {
+  if (PrepareFolder(folder) != 0) {
     OsRestoreCursor(previousCursor);
-    ShowCannotCreatePath(dialog, folder);
+    ShowCannotCreatePath(dialog, *choices);
     return kInstallFolderRefused;
   }
 
@@ -79,17 +144,19 @@ std::int32_t RunInstall(DialogRef dialog) {
   OsShowItem(dialog, IDC_DESKTOP_LINK, false);
   OsShowItem(dialog, IDC_PROGRESS, true);
 
-  std::int32_t extracted = ExtractPayload(dialog, ownFile, folder);
+  std::int32_t extracted = ExtractPayloadLogged(dialog, ownFile, folder);
   // The dialog stays open after a failure; it must not look busy meanwhile.
   OsRestoreCursor(previousCursor);
   if (extracted != kExtractOk) return kInstallExtractFailed;
 
   AppendBackslash(folder, kPathSize);  // room was made sure of above
   OsSetItemText(dialog, IDC_PROGRESS, "");
-  FinishInstallation(dialog, folder);
+  FinishInstallation(*choices, folder);
 
-  char message[kPathSize];
-  JoinPath(message, kProductName, kInstalledText);
-  OsMessageBox(dialog, message, kTitlePrefix, kMessageInformation);
+  if (!choices->quiet) {
+    char message[kPathSize];
+    JoinPath(message, kProductName, kInstalledText);
+    OsMessageBox(dialog, message, kTitlePrefix, kMessageInformation);
+  }
   return kInstallDone;
 }

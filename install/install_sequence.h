@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common/product.h"
 #include "platform/dialog.h"
 
 // Fills `folder` (kPathSize bytes): the remembered folder exactly as stored
@@ -20,8 +21,21 @@ inline constexpr std::int32_t kInstallExtractFailed = 2;  // the extraction show
 // the installed files; "Cannot create path." shown, nothing written.
 inline constexpr std::int32_t kInstallFolderRefused = 3;
 
+// What an installation is to do: the dialog's controls, or the switches of an
+// unattended run. The languages are the LanguageTable's flags.
+struct InstallChoices {
+  char folder[kPathSize];  // the target folder as typed
+  bool startMenuEntry;     // make the Start-menu entry
+  bool desktopLink;        // make the desktop icon
+  bool quiet;              // show no message box at all
+};
+
 // Installs into the folder of the dialog's folder field: creates and remembers
 // the folder, extracts the program's own archive into it, makes the links
 // whose boxes are checked, registers the uninstaller and records the language
 // choice in the product's settings file.
 std::int32_t RunInstall(DialogRef dialog);
+
+// The same for choices made elsewhere; `dialog` may be null when none is open.
+// Every step leaves its line in the install log.
+std::int32_t RunInstallWith(DialogRef dialog, InstallChoices* choices);

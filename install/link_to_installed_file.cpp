@@ -2,6 +2,7 @@
 
 #include "common/paths.h"
 #include "common/product.h"
+#include "install/install_log.h"
 #include "install/shell_links.h"
 #include "platform/shell.h"
 
@@ -18,5 +19,15 @@ void CreateLinkToInstalledFile(const char* linkName, const char* fileName, const
   std::strcpy(workingFolder, target);
   CutLastPathComponent(workingFolder);
   if (PathExists(target) != 0) return;
-  CreateShellLink(target, workingFolder, linkFile, linkName);
+  CreateLoggedShellLink(target, workingFolder, linkFile, linkName);
+}
+
+void CreateLoggedShellLink(const char* target, const char* workingFolder, const char* linkFile,
+                           const char* description) {
+  const std::int32_t result = CreateShellLink(target, workingFolder, linkFile, description);
+  if (result == 0) {
+    LogLine({"link made: ", linkFile, " -> ", target});
+  } else {
+    LogSystemFailure("make link", linkFile, result);
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "common/product.h"
 #include "common/registry_names.h"
+#include "install/logged_registry.h"
 #include "platform/registry.h"
 
 bool ReadRegistryPath(RegistryHive hive, const char* subKey, const char* name, char* text) {
@@ -36,8 +37,8 @@ void ReadProgramFilesFolder(char* folder) {
 }
 
 void SaveTargetFolder(const char* folder) {
-  RegistryKey key;
-  if (OsRegCreateKey(kHiveCurrentUser, kRememberedFolderKey, &key) != 0) return;
-  OsRegSetString(key, kRememberedFolderValue, folder);
-  OsRegCloseKey(key);
+  LoggedKey key;
+  if (CreateLoggedKey(kHiveCurrentUser, kRememberedFolderKey, &key) != 0) return;
+  SetLoggedString(key, kRememberedFolderValue, folder);
+  OsRegCloseKey(key.key);
 }

@@ -3,6 +3,11 @@
 // that one link silently.
 #pragma once
 
+// Makes one link (CreateShellLink) and logs it: the link file and its
+// target, or the failure with the system's reason.
+void CreateLoggedShellLink(const char* target, const char* workingFolder, const char* linkFile,
+                           const char* description);
+
 // Links "<linkFolder><linkName>.lnk" to the file `fileName` of `installFolder`
 // (both folders ending in '\'), with the file's folder as working folder and
 // the link name as description; nothing when a name is empty, a path does not

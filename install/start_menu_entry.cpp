@@ -1,6 +1,8 @@
 #include "common/paths.h"
 #include "common/product.h"
+#include "install/install_log.h"
 #include "install/shell_links.h"
+#include "platform/error_text.h"
 #include "platform/file_system.h"
 #include "platform/shell.h"
 
@@ -8,9 +10,14 @@ void CreateStartMenuEntry(const char* installFolder) {
   char linkFolder[kPathSize] = "";
   GetSpecialFolderPath(kCsidlCommonPrograms, linkFolder);
   if (linkFolder[0] == '\0') GetSpecialFolderPath(kCsidlPrograms, linkFolder);
-  if (linkFolder[0] == '\0') return;
+  if (linkFolder[0] == '\0') {
+    LogFailure("make link", "Start menu", "no program group folder");
+    return;
+  }
   if (AppendPathComponent(linkFolder, kStartMenuFolderName) != 0) return;
-  if (PathExists(linkFolder) != 0) OsCreateFolder(linkFolder);
+  if (PathExists(linkFolder) != 0 && OsCreateFolder(linkFolder) != kCreateFolderOk) {
+    LogSystemFailure("make link", linkFolder, OsLastError());
+  }
   if (PathExists(linkFolder) != 0 || AppendBackslash(linkFolder, kPathSize) != 0) return;
   CreateLinkToInstalledFile(kProductName, kMainExecutable, linkFolder, installFolder);
 }

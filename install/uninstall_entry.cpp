@@ -6,6 +6,7 @@
 #include "common/product.h"
 #include "common/registry_names.h"
 #include "install/installed_size.h"
+#include "install/logged_registry.h"
 #include "install/registry_values.h"
 #include "platform/registry.h"
 
@@ -19,6 +20,13 @@ int ComposeUninstallCommand(char* command, const char* uninstallerPath) {
   return JoinPath(command, command, "\"");
 }
 
+// The command deployment tools run to uninstall without questions: always
+// quoted, as they expect to split the path from the switch at the quote.
+int ComposeQuietUninstallCommand(char* command, const char* uninstallerPath) {
+  if (JoinPath(command, "\"", uninstallerPath) != 0) return 1;
+  return JoinPath(command, command, kQuietUninstallSwitch);
+}
+
 }  // namespace
 
 int ComposeUninstallKey(char* key) { return JoinPath(key, kUninstallKeyPrefix, kProductName); }
@@ -26,10 +34,12 @@ int ComposeUninstallKey(char* key) { return JoinPath(key, kUninstallKeyPrefix, k
 void RegisterUninstall(const char* uninstallerPath) {
   char keyName[kPathSize];
   char command[kPathSize];
+  char quietCommand[kPathSize];
   char folder[kPathSize];    // ends in '\'
   char location[kPathSize];  // the folder as a user types it: no '\' but at a drive root
   char icon[kPathSize];
   if (ComposeUninstallKey(keyName) != 0 || ComposeUninstallCommand(command, uninstallerPath) != 0 ||
+      ComposeQuietUninstallCommand(quietCommand, uninstallerPath) != 0 ||
       JoinPath(folder, uninstallerPath, "") != 0) {
     return;
   }
@@ -38,17 +48,18 @@ void RegisterUninstall(const char* uninstallerPath) {
   CutLastPathComponent(location);
   if (JoinPath(icon, folder, kMainExecutable) != 0) return;
 
-  RegistryKey key;
-  if (OsRegCreateKey(kHiveLocalMachine, keyName, &key) != 0) return;
-  OsRegSetString(key, kDisplayNameValue, kProductName);
-  OsRegSetString(key, kUninstallStringValue, command);
-  OsRegSetString(key, kDisplayVersionValue, kVersion);
-  OsRegSetString(key, kDisplayIconValue, icon);
-  OsRegSetString(key, kInstallLocationValue, location);
-  OsRegSetNumber(key, kEstimatedSizeValue, InstalledSizeKiB(folder));
-  OsRegSetNumber(key, kNoModifyValue, 1);
-  OsRegSetNumber(key, kNoRepairValue, 1);
-  OsRegCloseKey(key);
+  LoggedKey key;
+  if (CreateLoggedKey(kHiveLocalMachine, keyName, &key) != 0) return;
+  SetLoggedString(key, kDisplayNameValue, kProductName);
+  SetLoggedString(key, kUninstallStringValue, command);
+  SetLoggedString(key, kQuietUninstallStringValue, quietCommand);
+  SetLoggedString(key, kDisplayVersionValue, kVersion);
+  SetLoggedString(key, kDisplayIconValue, icon);
+  SetLoggedString(key, kInstallLocationValue, location);
+  SetLoggedNumber(key, kEstimatedSizeValue, InstalledSizeKiB(folder));
+  SetLoggedNumber(key, kNoModifyValue, 1);
+  SetLoggedNumber(key, kNoRepairValue, 1);
+  OsRegCloseKey(key.key);
 }
 
 bool SettingsCreatedByEarlierRun(const char* uninstallerPath) {
@@ -71,11 +82,10 @@ bool SettingsCreatedByEarlierRun(const char* uninstallerPath) {
 
 void RecordSettingsCreated(bool created) {
   char keyName[kPathSize];
-  RegistryKey key;
-  if (ComposeUninstallKey(keyName) != 0 ||
-      OsRegOpenKey(kHiveLocalMachine, keyName, kKeyWrite, &key) != 0) {
+  LoggedKey key;
+  if (ComposeUninstallKey(keyName) != 0 || OpenLoggedKey(kHiveLocalMachine, keyName, &key) != 0) {
     return;
   }
-  OsRegSetNumber(key, kSettingsCreatedValue, created ? 1 : 0);
-  OsRegCloseKey(key);
+  SetLoggedNumber(key, kSettingsCreatedValue, created ? 1 : 0);
+  OsRegCloseKey(key.key);
 }

@@ -42,6 +42,7 @@ struct StandInSystem {
   int oleUninitializations = 0;  // OsUninitializeOle calls
   unsigned errorMode = 0;        // what the program set last (SEM_ values)
   bool waitCursor = false;       // the wait cursor is shown
+  std::vector<std::string> claimedInstances;  // names OsClaimSingleInstance gave out
 };
 StandInSystem& StandIns();
 

@@ -21,14 +21,29 @@ const char* SkipProgramName(const char* p) {
   return p;
 }
 
+// A quoted, non-empty text at `p` into `out` (260 bytes): past its closing
+// quote, or nullptr.
+const char* TakeQuoted(const char* p, char* out) {
+  if (*p != '"') return nullptr;
+  const char* close = std::strchr(p + 1, '"');
+  if (!close) return nullptr;
+  std::size_t length = static_cast<std::size_t>(close - (p + 1));
+  if (length == 0 || length >= sizeof WorkerArguments::folder) return nullptr;
+  std::memcpy(out, p + 1, length);
+  out[length] = '\0';
+  return close + 1;
+}
+
 }  // namespace
 
 int ComposeWorkerCommandLine(char* out, int outBytes, const char* program,
-                             std::uint32_t parentProcessId, const char* folder) {
-  if (std::strchr(folder, '"') || std::strchr(program, '"')) return 1;
-  int written = std::snprintf(out, static_cast<std::size_t>(outBytes), "\"%s\" %s %lu \"%s\"",
+                             std::uint32_t parentProcessId, const char* folder,
+                             const char* logPath) {
+  if (std::strchr(folder, '"') || std::strchr(program, '"') || std::strchr(logPath, '"')) return 1;
+  int written = std::snprintf(out, static_cast<std::size_t>(outBytes), "\"%s\" %s %lu \"%s\"%s%s%s",
                               program, kWorkerSwitch,
-                              static_cast<unsigned long>(parentProcessId), folder);
+                              static_cast<unsigned long>(parentProcessId), folder,
+                              logPath[0] ? " \"" : "", logPath, logPath[0] ? "\"" : "");
   return written > 0 && written < outBytes ? 0 : 1;
 }
 
@@ -48,13 +63,12 @@ int ParseWorkerArguments(const char* commandLine, WorkerArguments* arguments) {
   if (p == digits || *p != ' ') return 1;
   p = SkipBlanks(p);
 
-  if (*p != '"') return 1;
-  const char* close = std::strchr(p + 1, '"');
-  if (!close || *SkipBlanks(close + 1) != '\0') return 1;
-  std::size_t length = static_cast<std::size_t>(close - (p + 1));
-  if (length == 0 || length >= sizeof arguments->folder) return 1;
-  std::memcpy(arguments->folder, p + 1, length);
-  arguments->folder[length] = '\0';
+  p = TakeQuoted(p, arguments->folder);
+  if (!p) return 1;
+  p = SkipBlanks(p);
+  arguments->logPath[0] = '\0';
+  if (*p == '"') p = TakeQuoted(p, arguments->logPath);
+  if (!p || *SkipBlanks(p) != '\0') return 1;
   arguments->parentProcessId = id;
   return 0;
 }

@@ -4,7 +4,9 @@
 set -euo pipefail
 
 native=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev)
-windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 fonts-wine xvfb xauth xdotool x11-apps imagemagick)
+# wine64 runs the 64-bit prefix scenarios; osslsigncode and openssl sign a setup.
+windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine xvfb xauth xdotool x11-apps imagemagick
+         osslsigncode openssl)
 
 want=("${native[@]}")
 [ "${1:-}" = "--native-only" ] || want+=("${windows[@]}")

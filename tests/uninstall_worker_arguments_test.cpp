@@ -11,22 +11,27 @@ namespace {
 
 TEST(WorkerArguments, RoundTripKeepsFolderAndProcess) {
   const char* folders[] = {"C:\\Program Files\\Tarvex", "C:\\", "\\\\srv\\share\\Tarvex\\"};
+  const char* logs[] = {"", "C:\\My Logs\\uninstall.log"};
   for (const char* folder : folders) {
-    char line[800];
-    ASSERT_EQ(ComposeWorkerCommandLine(line, sizeof line, "C:\\Temp Dir\\TvxUninst7.exe",
-                                       4294967295u, folder),
-              0);
-    WorkerArguments arguments{};
-    ASSERT_EQ(ParseWorkerArguments(line, &arguments), 0) << line;
-    EXPECT_STREQ(arguments.folder, folder);
-    EXPECT_EQ(arguments.parentProcessId, 4294967295u);
+    for (const char* log : logs) {
+      char line[800];
+      ASSERT_EQ(ComposeWorkerCommandLine(line, sizeof line, "C:\\Temp Dir\\TvxUninst7.exe",
+                                         4294967295u, folder, log),
+                0);
+      WorkerArguments arguments{};
+      ASSERT_EQ(ParseWorkerArguments(line, &arguments), 0) << line;
+      EXPECT_STREQ(arguments.folder, folder);
+      EXPECT_STREQ(arguments.logPath, log);
+      EXPECT_EQ(arguments.parentProcessId, 4294967295u);
+    }
   }
 }
 
 TEST(WorkerArguments, ComposeRefusesWhatCannotBeQuotedOrDoesNotFit) {
   char line[64];
-  EXPECT_EQ(ComposeWorkerCommandLine(line, sizeof line, "a.exe", 1, "C:\\A\"B"), 1);
-  EXPECT_EQ(ComposeWorkerCommandLine(line, sizeof line, "a.exe", 1, std::string(80, 'x').c_str()),
+  EXPECT_EQ(ComposeWorkerCommandLine(line, sizeof line, "a.exe", 1, "C:\\A\"B", ""), 1);
+  EXPECT_EQ(ComposeWorkerCommandLine(line, sizeof line, "a.exe", 1, "C:\\A", "a\"b.log"), 1);
+  EXPECT_EQ(ComposeWorkerCommandLine(line, sizeof line, "a.exe", 1, std::string(80, 'x').c_str(), ""),
             1);
 }
 
@@ -40,6 +45,9 @@ TEST(WorkerArguments, AnythingElseIsAPlainStart) {
       "UnInst.exe /remove x \"C:\\Tarvex\"",          // no process id
       "UnInst.exe /remove 12 \"C:\\Tarvex",           // quote not closed
       "UnInst.exe /remove 12 \"C:\\Tarvex\" extra",  // trailing words
+      "UnInst.exe /remove 12 \"C:\\Tarvex\" \"a.log\" extra",
+      "UnInst.exe /remove 12 \"C:\\Tarvex\" \"\"",   // empty log path
+      "UnInst.exe /remove 12 \"C:\\Tarvex\" \"a.log",  // log quote not closed
       "UnInst.exe /remove 12 \"\"",                  // empty folder
       "UnInst.exe /removeall 12 \"C:\\Tarvex\"",
       "UnInst.exe /remove 99999999999 \"C:\\Tarvex\"",  // id overflows

@@ -9,6 +9,8 @@
 
 #include "common/paths.h"
 #include "common/product.h"
+#include "install/install_log.h"
+#include "platform/error_text.h"
 #include "product/win32/uninst_steps.h"
 
 namespace {
@@ -40,8 +42,15 @@ void RemoveLinkToFolder(const char* linkPath, const char* folder, UninstallRepor
   if (PathExists(linkPath) != 0) return;
   char target[kPathSize];
   if (ReadLinkTarget(linkPath, target) != 0) return;
-  if (!NamesFileInFolder(target, folder, kMainExecutable)) return;
-  if (!DeleteFileA(linkPath)) NoteNotRemoved(report, linkPath);
+  if (!NamesFileInFolder(target, folder, kMainExecutable)) {
+    LogLine({"kept: ", linkPath, " (it starts ", target, ")"});
+    return;
+  }
+  if (DeleteFileA(linkPath)) {
+    LogLine({"removed: ", linkPath});
+  } else {
+    NoteNotRemoved(report, linkPath, OsLastError());
+  }
 }
 
 bool SpecialFolder(int csidl, char* path) {

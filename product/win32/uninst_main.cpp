@@ -1,40 +1,77 @@
 // UnInst.exe: removes Quen Tarvex Lite from the folder it sits in.
 //
-// A running program cannot delete its own file on Windows. So after the user
-// agrees, the uninstaller copies itself to the temporary folder and starts the
-// copy with "/remove <its process id> <folder>", then ends. The copy waits for
-// it to end, removes the installation, UnInst.exe included, and has its own
-// file deleted at the next restart (a temporary file is all that remains).
+// A running program cannot delete its own file on Windows. So the uninstaller
+// removes everything else itself, reports, and exits with the code that tells
+// what happened; just before, it copies itself to the temporary folder and
+// starts the copy with "/remove <its process id> <folder>". The copy waits for
+// it to end, deletes UnInst.exe and the folder when nothing else is left in
+// it, and has its own file deleted at the next restart (a temporary file is
+// all that remains).
+//
+// "/S" removes without asking and without any message box; "/LOG=FILE"
+// appends what was removed and what was kept to FILE.
 #include <windows.h>
 
 #include <cstdio>
 
+#include "common/number_text.h"
 #include "common/paths.h"
 #include "common/product.h"
+#include "install/exit_codes.h"
+#include "install/install_log.h"
+#include "platform/error_text.h"
 #include "product/uninstall_plan.h"
 #include "product/worker_arguments.h"
 #include "product/win32/own_files.h"
 #include "product/win32/uninst_report.h"
 #include "product/win32/uninst_steps.h"
+#include "ui/command_line.h"
 
 namespace {
 
-// How long the copy waits for the original to end before it starts anyway
-// (UnInst.exe itself is then reported as not removed).
-constexpr DWORD kParentWaitMs = 30000;
-constexpr int kCommandLineBytes = 3 * kPathSize;
+constexpr char kHelpText[] =
+    "UnInst.exe removes Quen Tarvex Lite from its folder.\n\n"
+    "/S\tremove without questions or messages\n"
+    "/LOG=FILE\tappend what was removed and kept to FILE\n\n"
+    "Exit codes: 0 removed, 1602 answered no, 1603 something stayed,\n"
+    "1605 nothing installed here, 1639 bad command line.";
 
-enum ExitCode {
-  kRemoved = 0,
-  kNotAllRemoved = 1,
-  kCancelled = 2,
-  kBadArguments = 3,
-  kNotInstalled = 4,
-};
+const char* OutcomeText(int exitCode) {
+  switch (exitCode) {
+    case kExitSuccess: return "removed";
+    case kExitUserCancelled: return "answered no, nothing removed";
+    case kExitNotInstalled: return "no installation in this folder";
+    case kExitBadCommandLine: return "command line not understood";
+    default: return "something could not be removed";
+  }
+}
 
-int ExitCodeOf(int removal) {
-  if (removal == 0) return kRemoved;
-  return removal == 1 ? kNotAllRemoved : kNotInstalled;
+// The copy: once the original has ended, its file and the folder can go.
+int FinishRemoval(const WorkerArguments& arguments) {
+  char uninstaller[kPathSize];
+  if (!IsAbsoluteFolder(arguments.folder) ||
+      ComposeInstalledPath(uninstaller, arguments.folder, kUninstaller) != 0 ||
+      PathExists(uninstaller) != 0) {
+    return kExitBadCommandLine;
+  }
+  // This copy cannot delete itself while it runs; Windows does at its next start.
+  char self[kPathSize];
+  DWORD selfLength = GetModuleFileNameA(nullptr, self, kPathSize);
+  if (selfLength > 0 && selfLength < kPathSize) {
+    MoveFileExA(self, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  }
+  // The original ends right after its report; until then its file is in use.
+  HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, arguments.parentProcessId);
+  if (parent) {
+    WaitForSingleObject(parent, INFINITE);
+    CloseHandle(parent);
+  }
+  if (arguments.logPath[0]) OpenInstallLog(arguments.logPath);
+  UninstallReport report{};
+  RemoveInstalledFile(uninstaller, report);
+  RemoveEmptyFolder(arguments.folder);
+  CloseInstallLog();
+  return report.notRemoved == 0 ? kExitSuccess : kExitFailed;
 }
 
 int LanguageOfInstallation(const char* folder) {
@@ -43,80 +80,54 @@ int LanguageOfInstallation(const char* folder) {
   return UninstallLanguageFor(code);
 }
 
-// Copies this program to the temporary folder and starts the copy on
-// `folder`: 0 when the copy runs, 1 when it could not be made or started.
-int StartRemovalCopy(const char* folder) {
-  char self[kPathSize];
-  char temporary[kPathSize];
-  char copy[kPathSize];
-  char commandLine[kCommandLineBytes];
-  DWORD selfLength = GetModuleFileNameA(nullptr, self, kPathSize);
-  DWORD temporaryLength = GetTempPathA(kPathSize, temporary);
-  if (selfLength == 0 || selfLength >= kPathSize || temporaryLength == 0 ||
-      temporaryLength >= kPathSize) {
-    return 1;
-  }
-  DWORD processId = GetCurrentProcessId();
-  int length = std::snprintf(copy, sizeof copy, "%sTvxUninst%lu.exe", temporary,
-                             static_cast<unsigned long>(processId));
-  if (length <= 0 || length >= kPathSize || !CopyFileA(self, copy, FALSE)) return 1;
-  if (ComposeWorkerCommandLine(commandLine, sizeof commandLine, copy, processId, folder) != 0) {
-    DeleteFileA(copy);
-    return 1;
-  }
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  // The copy works from the temporary folder: a process's current folder
-  // cannot be removed while it runs.
-  if (!CreateProcessA(copy, commandLine, nullptr, nullptr, FALSE, 0, nullptr, temporary,
-                      &startup, &process)) {
-    DeleteFileA(copy);
-    return 1;
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return 0;
+// The switches of the setup program that mean nothing here are refused.
+bool FitsTheUninstaller(const CommandLineOptions& options) {
+  return !options.folderGiven && !options.languagesGiven && !options.noStartMenu &&
+         !options.noDesktop;
 }
 
-int RunRemovalCopy(const WorkerArguments& arguments) {
-  char uninstaller[kPathSize];
-  if (!IsAbsoluteFolder(arguments.folder) ||
-      ComposeInstalledPath(uninstaller, arguments.folder, kUninstaller) != 0 ||
-      PathExists(uninstaller) != 0) {
-    return kBadArguments;
+int Uninstall(const char* arguments, CommandLineOptions& options) {
+  if (ParseCommandLine(arguments, &options) != kCommandLineOk || !FitsTheUninstaller(options)) {
+    LogFailure("command line", options.badSwitch[0] ? options.badSwitch : arguments, "not understood");
+    if (!options.silent) MessageBoxA(nullptr, kHelpText, kUninstaller, MB_OK | MB_ICONERROR);
+    return kExitBadCommandLine;
   }
-  // This copy cannot delete itself while it runs; Windows does at its next start.
-  char self[kPathSize];
-  DWORD selfLength = GetModuleFileNameA(nullptr, self, kPathSize);
-  if (selfLength > 0 && selfLength < kPathSize) {
-    MoveFileExA(self, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  if (options.help) {
+    MessageBoxA(nullptr, kHelpText, kUninstaller, MB_OK | MB_ICONINFORMATION);
+    return kExitSuccess;
   }
-  HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, arguments.parentProcessId);
-  if (parent) {
-    WaitForSingleObject(parent, kParentWaitMs);
-    CloseHandle(parent);
+  char folder[kPathSize];
+  ReadOwnFolder(folder);
+  LogLine({"installation folder: ", folder});
+  if (!IsAbsoluteFolder(folder)) {
+    LogFailure("find the installation", folder, "not a full folder path");
+    return kExitFailed;
   }
-  return ExitCodeOf(RemoveInstallation(arguments.folder, LanguageOfInstallation(arguments.folder)));
+  int language = LanguageOfInstallation(folder);
+  if (!PlanRemoval(folder).installationFound) {
+    LogFailure("find the installation", folder, "no installation of Quen Tarvex Lite here");
+    if (!options.silent) ShowNotInstalled(language, folder);
+    return kExitNotInstalled;
+  }
+  if (!options.silent && !ConfirmUninstall(language, folder)) return kExitUserCancelled;
+  return RemoveInstallation(folder, language, options) == 0 ? kExitSuccess : kExitFailed;
 }
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  WorkerArguments arguments;
-  if (ParseWorkerArguments(GetCommandLineA(), &arguments) == 0) return RunRemovalCopy(arguments);
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int) {
+  WorkerArguments worker;
+  if (ParseWorkerArguments(GetCommandLineA(), &worker) == 0) return FinishRemoval(worker);
 
-  char folder[kPathSize];
-  ReadOwnFolder(folder);
-  if (!IsAbsoluteFolder(folder)) return kBadArguments;
-  int language = LanguageOfInstallation(folder);
-  if (!PlanRemoval(folder).installationFound) {
-    ShowNotInstalled(language, folder);
-    return kNotInstalled;
-  }
-  if (!ConfirmUninstall(language, folder)) return kCancelled;
-  if (StartRemovalCopy(folder) == 0) return kRemoved;
-  // No copy could run: remove what can be removed from here; this program's
-  // own file then shows up in the report as not removed.
-  return ExitCodeOf(RemoveInstallation(folder, language));
+  CommandLineOptions options;
+  // The log is wanted from the first line on, before the rest is judged.
+  ParseCommandLine(arguments, &options);
+  if (options.logGiven) OpenInstallLog(options.logPath);
+  LogLine({"Quen Tarvex Lite uninstaller, command line: ", arguments});
+  const int exitCode = Uninstall(arguments, options);
+  char number[kDecimalTextSize];
+  FormatDecimal(static_cast<unsigned>(exitCode), number);
+  LogLine({"outcome: ", OutcomeText(exitCode), ", exit code ", number});
+  CloseInstallLog();
+  return exitCode;
 }

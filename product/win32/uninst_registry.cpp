@@ -6,6 +6,7 @@
 
 #include "common/product.h"
 #include "common/registry_names.h"
+#include "install/install_log.h"
 #include "product/win32/uninst_steps.h"
 
 namespace {
@@ -71,10 +72,12 @@ void RemoveRegistration(UninstallReport& report) {
   char keyName[kPathSize];
   ComposeUninstallKey(keyName, sizeof keyName);
   LONG result = RegDeleteKeyA(HKEY_LOCAL_MACHINE, keyName);
-  if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) {
-    char shown[kPathSize + 32];
-    std::snprintf(shown, sizeof shown, "HKEY_LOCAL_MACHINE\\%s", keyName);
-    NoteNotRemoved(report, shown);
+  char shown[kPathSize + 32];
+  std::snprintf(shown, sizeof shown, "HKEY_LOCAL_MACHINE\\%s", keyName);
+  if (result == ERROR_SUCCESS) {
+    LogLine({"removed registry key: ", shown});
+  } else if (result != ERROR_FILE_NOT_FOUND) {
+    NoteNotRemoved(report, shown, static_cast<int>(result));
   }
 }
 
@@ -90,11 +93,12 @@ void RemoveRememberedFolder(UninstallReport& report) {
   RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr,
                    nullptr, nullptr, nullptr);
   RegCloseKey(key);
+  char shown[kPathSize];
+  std::snprintf(shown, sizeof shown, "HKEY_CURRENT_USER\\%s\\%s", kRememberedFolderKey,
+                kRememberedFolderValue);
+  if (deleted == ERROR_SUCCESS) LogLine({"removed registry value: ", shown});
   if (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND) {
-    char shown[kPathSize];
-    std::snprintf(shown, sizeof shown, "HKEY_CURRENT_USER\\%s\\%s", kRememberedFolderKey,
-                  kRememberedFolderValue);
-    NoteNotRemoved(report, shown);
+    NoteNotRemoved(report, shown, static_cast<int>(deleted));
   } else if (subKeys == 0 && values == 0) {
     RegDeleteKeyA(HKEY_CURRENT_USER, kRememberedFolderKey);
   }

@@ -6,6 +6,7 @@
 
 #include "common/paths.h"
 #include "common/product.h"
+#include "install/install_log.h"
 
 #include "product/uninstall_texts.h"
 
@@ -74,7 +75,8 @@ void ShowNotInstalled(int language, const char* folder) {
   ShowAboutFolder(texts.notInstalled, folder, "", texts.title, MB_OK | MB_ICONERROR);
 }
 
-void NoteNotRemoved(UninstallReport& report, const char* what) {
+void NoteNotRemoved(UninstallReport& report, const char* what, int errorCode) {
+  LogSystemFailure("remove", what, errorCode);
   int capacity = sizeof report.list / sizeof report.list[0];
   AppendUtf8(report.list, capacity, report.listLength, "\n");
   AppendAnsi(report.list, capacity, report.listLength, what);

@@ -13,8 +13,9 @@ struct UninstallReport {
 // Asks whether to remove the product from `folder`: true for yes.
 bool ConfirmUninstall(int language, const char* folder);
 
-// Notes `what` (a path or a registry key, ANSI) as not removed.
-void NoteNotRemoved(UninstallReport& report, const char* what);
+// Notes `what` (a path or a registry key, ANSI) as not removed, for the
+// report and with the system's reason `errorCode` in the log.
+void NoteNotRemoved(UninstallReport& report, const char* what, int errorCode);
 
 // Tells the user that `folder` holds no installation to remove.
 void ShowNotInstalled(int language, const char* folder);

@@ -4,8 +4,14 @@
 #                           is the repository. Call wine_cleanup on exit.
 #   wine_init ROOT user-display   the same, but on the display in $DISPLAY
 #                           when there is one (the demo shows itself there).
-#   wine_new_prefix NAME    a fresh prefix for one scenario (copied from a base
-#                           prefix made once per run); exports WINEPREFIX.
+#   wine_new_prefix NAME [win64]   a fresh prefix for one scenario (copied
+#                           from a base prefix made once per Wine version; a
+#                           64-bit one with win64); exports WINEPREFIX.
+#   win_exit_code EXE ARGS...   runs a Windows program through Wine's own
+#                           shell and prints its whole exit code (wine's own
+#                           exit status keeps only the low eight bits).
+#   sign_setup IN OUT DIR   signs a setup program with a self-signed test
+#                           certificate made in DIR (kept there as cert.pem).
 #   setup_start EXE         runs a setup program in the background.
 #   setup_wait_exit         waits for it; sets SETUP_EXIT to its exit code.
 #   probe ARGS...           the probe helper inside the prefix (see probe.cpp).
@@ -61,15 +67,18 @@ wine_start_display() {
   export DISPLAY=":$number"
 }
 
-# The base prefix is kept between runs while the Wine version stays the same.
-wine_make_base_prefix() {
-  WINE_BASE="$WINE_WORK/base-prefix"
-  local stamp="$WINE_WORK/base-prefix.version"
+# The base prefix is kept between runs while the Wine version stays the same;
+# a 64-bit one (ARCH win64) is made only when a scenario asks for it.
+wine_make_base_prefix() {  # wine_make_base_prefix [win64]
+  local arch=${1:-win32} suffix=""
+  [ "$arch" = win64 ] && suffix=-win64
+  WINE_BASE="$WINE_WORK/base-prefix$suffix"
+  local stamp="$WINE_WORK/base-prefix$suffix.version"
   local version
   version=$(timeout 30 wine --version)
   if [ -d "$WINE_BASE" ] && [ "$(cat "$stamp" 2>/dev/null)" = "$version" ]; then return 0; fi
   rm -rf "$WINE_BASE" "$stamp"
-  export WINEPREFIX="$WINE_BASE"
+  export WINEPREFIX="$WINE_BASE" WINEARCH=$arch
   timeout 180 wine wineboot --init >/dev/null 2>&1
   timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   timeout 60 wineserver -w
@@ -83,11 +92,50 @@ wine_make_base_prefix() {
   echo "$version" >"$stamp"
 }
 
-wine_new_prefix() {
+wine_new_prefix() {  # wine_new_prefix NAME [win64]
   wine_stop_prefix
+  wine_make_base_prefix "${2:-win32}"
+  export WINEARCH=${2:-win32}
   export WINEPREFIX="$WINE_WORK/scenarios/$1"
   rm -rf "$WINEPREFIX"
   cp -a "$WINE_BASE" "$WINEPREFIX"
+}
+
+# C:\... or Z:\... for a path on this machine.
+unix_path_to_win() {
+  case $1 in
+    "$WINEPREFIX/drive_c"/*) local inner=${1#"$WINEPREFIX/drive_c"}; printf 'C:%s\n' "${inner//\//\\}" ;;
+    *) printf 'Z:%s\n' "${1//\//\\}" ;;
+  esac
+}
+
+win_exit_code() {  # win_exit_code EXE ARGS...
+  local exe
+  exe=$(unix_path_to_win "$1")
+  shift
+  # A batch file hands the line to Wine's shell as it stands: passed as an
+  # argument, its quotes would come out escaped. "start /wait" gives the
+  # program the rest of the line; the empty title keeps the quoted program
+  # path from being taken for one. Each call has its own file, so calls may
+  # run side by side.
+  local batch
+  batch=$(mktemp -p "$WINEPREFIX/drive_c" exit-code-XXXXXX.bat)
+  printf '@start "" /wait "%s" %s\r\n@echo %%ERRORLEVEL%%\r\n' "$exe" "$*" >"$batch"
+  timeout 180 wine cmd /c "$(unix_path_to_win "$batch")" 2>/dev/null | tr -d '\r' | tail -n 1
+  rm -f "$batch"
+}
+
+sign_setup() {  # sign_setup IN OUT DIR
+  local dir=$3
+  mkdir -p "$dir"
+  if [ ! -f "$dir/cert.pem" ]; then
+    timeout 60 openssl req -x509 -newkey rsa:2048 -nodes -days 30 \
+      -subj "/CN=Quen Tarvex Test Publisher" \
+      -keyout "$dir/key.pem" -out "$dir/cert.pem" >/dev/null 2>&1 || return 1
+  fi
+  rm -f "$2"
+  timeout 60 osslsigncode sign -certs "$dir/cert.pem" -key "$dir/key.pem" \
+    -n "Quen Tarvex Lite 3.20 setup" -in "$1" -out "$2" >/dev/null
 }
 
 wine_stop_prefix() {
@@ -338,9 +386,10 @@ take_message() {
   echo "$message"
 }
 
-finish_setup() {  # finish_setup EXPECTED_CODE
+# Wine hands on the low eight bits of the Windows exit code: 1602 arrives as 66.
+finish_setup() {  # finish_setup EXPECTED_WINDOWS_CODE
   setup_wait_exit
-  check "setup exit code" "$1" "$SETUP_EXIT"
+  check "setup exit code $1 (low byte)" "$(($1 % 256))" "$SETUP_EXIT"
 }
 
 # --- expectations on disk -----------------------------------------------------

@@ -61,21 +61,27 @@ uninstall_from() {  # uninstall_from UNIX_FOLDER EXPECTED_TITLE SHOT_NAME
   window=$(timeout 10 xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
   [ -n "$window" ] && screenshot "$window" "$shots/$3-question.png"
   probe click "$title" "$IDYES" >/dev/null
-  local code=0
-  wait "$uninstaller" || code=$?
-  check "uninstaller hands over to its copy and ends" 0 "$code"
+  # The uninstaller reports before it ends, so that its exit code can say
+  # what the report says. By then it has started its copy in the temporary
+  # folder, which removes UnInst.exe and the folder once the uninstaller has
+  # ended. The copy cannot delete itself while it runs: it leaves that to the
+  # next start of Windows, which for Wine is the next session of the prefix.
   UNINSTALL_REPORT=$(probe message 60)
   window=$(timeout 10 xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
   [ -n "$window" ] && screenshot "$window" "$shots/$3-report.png"
-  # The copy in the temporary folder cannot delete itself while it runs: it
-  # leaves that to the next start of Windows, which for Wine is the next
-  # session of the prefix.
-  local pending
-  pending=$(timeout 30 wine reg query "$PENDING_KEY" /v PendingFileRenameOperations 2>/dev/null |
-    grep -o 'TvxUninst[0-9]*\.exe' | head -n 1)
+  local pending="" tries
+  for tries in $(seq 1 25); do
+    pending=$(timeout 30 wine reg query "$PENDING_KEY" /v PendingFileRenameOperations 2>/dev/null |
+      grep -o 'TvxUninst[0-9]*\.exe' | head -n 1)
+    [ -n "$pending" ] && break
+    sleep 0.2
+  done
   check "the uninstaller's copy is to be deleted at the next start" yes \
     "$([ -n "$pending" ] && echo yes || echo no)"
   probe answer-message 5 >/dev/null
+  local code=0
+  wait "$uninstaller" || code=$?
+  check "uninstaller ends with 0 once all is removed" 0 "$code"
   timeout 60 wineserver -w
   timeout 30 wine cmd /c exit >/dev/null 2>&1
   timeout 60 wineserver -w
@@ -129,7 +135,7 @@ scenario_german_only_then_uninstall() {
   probe click "$DE_UNINSTALL_TITLE" "$IDNO" >/dev/null
   local code=0
   wait "$declined" || code=$?
-  check "declined: uninstaller ends with 2" 2 "$code"
+  check "declined: uninstaller ends with 1602 (low byte)" $((1602 % 256)) "$code"
   check "declined: nothing removed" "$before" "$(folder_listing "$unix_folder")"
 
   uninstall_from "$unix_folder" "$DE_UNINSTALL_TITLE" uninstall-de
@@ -180,7 +186,7 @@ scenario_all_languages_then_uninstall() {
   probe answer-message 5 >/dev/null
   local code=0
   wait "$stray" || code=$?
-  check "a stray copy ends with 4" 4 "$code"
+  check "a stray copy ends with 1605 (low byte)" $((1605 % 256)) "$code"
   check "a stray copy leaves the files beside it" "README.TXT UnInst.exe" "$(folder_listing "$elsewhere")"
 
   echo "my own notes" >"$unix_folder/Notes.txt"

@@ -113,7 +113,7 @@ scenario_german_only() {
   check_boxes "$dump" "201 202 203" "1 0 1"
   check_captions "$dump" "$GERMAN_CAPTIONS"
   press_in "^$SETUP_TITLE\$" Escape
-  finish_setup 0
+  finish_setup 1602
 }
 
 scenario_missing_drive() {
@@ -130,8 +130,9 @@ scenario_missing_drive() {
   check "folder error" "$folder|Cannot create path." "$(take_message)"
   check "dialog stays open" 0 "$(probe wait "$SETUP_TITLE" 2 >/dev/null; echo $?)"
   check "Dir keeps its old value" 'C:\Earlier' "$(reg_value "$REMEMBER_KEY" Dir)"
+  # Leaving after a failed "OK" reports the failure, not a choice.
   press_in "^$SETUP_TITLE\$" Escape
-  finish_setup 0
+  finish_setup 1603
 }
 
 # The small payload: its file in a subfolder is installed, and is the one
@@ -192,7 +193,7 @@ scenario_damaged_payload() {
   check "files before the damaged one remain intact" 0 "$bad"
   check "the damaged file is gone" "" "$(ls "$unix_folder/$entry" 2>/dev/null)"
   press_in "^$SETUP_TITLE\$" Escape
-  finish_setup 0
+  finish_setup 1603
 }
 
 scenario_running_product() {
@@ -216,7 +217,7 @@ scenario_running_product() {
       check "the product window's program ended" 0 "$(timeout 20 tail --pid="$window_pid" -f /dev/null; echo $?)"
     fi
     press_in "^$SETUP_TITLE\$" Escape
-    finish_setup 0
+    finish_setup 1602
     kill "$window_pid" 2>/dev/null || true
   done
 
@@ -231,7 +232,7 @@ scenario_running_product() {
   start_setup_dialog "$setup_exe" || return
   check "a running TVXLT.EXE was closed" 0 "$(timeout 20 tail --pid="$product_pid" -f /dev/null; echo $?)"
   press_in "^$SETUP_TITLE\$" Escape
-  finish_setup 0
+  finish_setup 1602
   check "leaving with Escape installs nothing" "" \
     "$(reg_value "$REMEMBER_KEY" Dir)$(ls "$WINEPREFIX/drive_c/Program Files/Tarvex" 2>/dev/null)"
 }
@@ -254,7 +255,7 @@ scenario_browse() {
   browse_and_press Escape
   check "cancel leaves the field" 'C:\windows\system32' "$(probe text "$SETUP_TITLE" 103)"
   press_in "^$SETUP_TITLE\$" Escape
-  finish_setup 0
+  finish_setup 1602
 }
 
 browse_and_press() {  # browse_and_press KEY
@@ -283,7 +284,7 @@ scenario_high_dpi() {
   check "banner" "Quen Tarvex Lite  V.3.20" "$(field "$dump" 101 5)"
   screenshot "$(dialog_x_window)" "$shots/dialog-en-120dpi.png" || fail "screenshot at 120 dpi"
   press_in "^$SETUP_TITLE\$" Escape
-  finish_setup 0
+  finish_setup 1602
 }
 
 # --- run -----------------------------------------------------------------------

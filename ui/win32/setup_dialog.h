@@ -8,6 +8,8 @@
 
 // Always FALSE: the dialog manager does its default handling for every
 // message, and WM_INITDIALOG does not move the focus (the dialog sets it).
+// The dialog's parameter is the CommandLineOptions that preset it; it ends
+// with the setup's exit code.
 INT_PTR CALLBACK SetupDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Moves the window to the middle of the desktop without resizing or activating it.
