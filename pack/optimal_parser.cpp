@@ -48,21 +48,6 @@ void OfferPath(ParseNode* target, std::uint32_t states, std::uint32_t cost, std:
   node.stepCount = stepCount;
 }
 
-// Per-pass prices of length values 0..255 for new and old-distance copies.
-struct LengthPrices {
-  std::uint32_t newCopy[kMaxLengthValue + 1];
-  std::uint32_t oldCopy[kMaxLengthValue + 1];
-};
-
-void PriceLengths(const SymbolCosts* costs, LengthPrices* prices) {
-  for (std::uint32_t v = 0; v <= kMaxLengthValue; ++v) {
-    const ClassCode l = SplitLengthValue(v);
-    const std::uint32_t extra = static_cast<std::uint32_t>(l.extraBitCount) * kCostScale;
-    prices->newCopy[v] = costs->cost[kCopySymbol + l.classIndex] + extra;
-    prices->oldCopy[v] = costs->cost[kRepeatCodeOffset + l.classIndex] + extra;
-  }
-}
-
 }  // namespace
 
 void CollectMatches(MatchFinder* finder, std::uint32_t start, std::uint32_t end, MatchCache* cache) {
@@ -197,9 +182,7 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
         // The cache may reach past `end` when a part of its range is parsed.
         const std::uint32_t maxLength = std::min({match->length, MaxNewCopy(distance), room});
         if (minLength <= maxLength) {
-          const ClassCode d = SplitDistance(distance);
-          const std::uint32_t distancePrice = cost[kDistanceCodeOffset + d.classIndex] +
-                                              static_cast<std::uint32_t>(d.extraBitCount) * kCostScale;
+          const std::uint32_t distancePrice = DistancePrice(costs, distance);
           const std::uint32_t bonus = MinNewCopy(distance);
           for (std::uint32_t length = minLength; length <= maxLength; ++length)
             relax(length, distancePrice + prices.newCopy[length - bonus],

@@ -5,6 +5,7 @@
 #include "pack/bit_writer.h"
 #include "pack/block_splitter.h"
 #include "pack/huffman_code.h"
+#include "pack/lazy_parser.h"
 #include "pack/optimal_parser.h"
 #include "pack/symbol_costs.h"
 #include "pack/table_set_writer.h"
@@ -21,6 +22,10 @@ constexpr std::uint32_t kSmallStretch = 1u << 12;
 void CountCommands(const std::vector<LzCommand>& commands, SymbolCounts* counts) {
   *counts = {};
   for (const LzCommand& command : commands) CountCommand(counts, command);
+}
+
+void AddCounts(SymbolCounts* total, const SymbolCounts& more) {
+  for (int i = 0; i < kLzSetSize; ++i) total->counts[i] += more.counts[i];
 }
 
 // Parses [start, end) into commands, each pass priced by the statistics of the
@@ -52,141 +57,185 @@ void NoteWritten(StreamState* state, const std::vector<LzCommand>& commands) {
 
 // Writes a block whose code is fitted to `tableCounts` (its own statistics, or
 // ones that also suit the entries after it).
-// Returns the bits its table set took.
-std::uint64_t WriteBlock(StreamPacker* packer, const std::vector<LzCommand>& commands,
-                         SymbolCounts tableCounts, BitWriter* writer) {
+void WriteBlock(StreamPacker* packer, const std::vector<LzCommand>& commands, SymbolCounts tableCounts,
+                BitWriter* writer) {
   StreamState* state = &packer->state;
   // Keep the marker codable so that whatever follows can bring new tables.
   ++tableCounts.counts[kNewTablesSymbol];
   if (state->haveTables) WriteSymbol(writer, &state->code, kNewTablesSymbol);
   BuildBlockCode(&tableCounts, &state->code);
-  const std::uint64_t tableStart = BitsWritten(writer);
   WriteTableSet(writer, state->code.lengths, state->previousLengths);
-  const std::uint64_t tableBits = BitsWritten(writer) - tableStart;
   state->haveTables = 1;
   for (const LzCommand& command : commands) WriteCommand(writer, &state->code, command);
   state->lastCounts = tableCounts;
   NoteWritten(state, commands);
-  return tableBits;
 }
 
-// Parses a stretch of the entry as a whole, splits it where new tables pay,
-// and parses and writes each block again with costs of its own. Returns the
-// bits its table sets took.
-std::uint64_t PackStretch(StreamPacker* packer, const MatchCache& cache, std::uint32_t start,
-                          std::uint32_t end, BitWriter* writer) {
+// A part of a stretch that is to have tables of its own.
+struct ParsedBlock {
+  std::vector<LzCommand> commands;
+  SymbolCounts counts;
+};
+
+// Cuts `commands` where new tables pay and appends the parts to `blocks`.
+void SplitParse(std::vector<LzCommand>&& commands, std::vector<ParsedBlock>* blocks) {
+  std::vector<std::size_t> starts;
+  SplitIntoBlocks(commands, &starts);
+  if (starts.size() == 1) {
+    blocks->push_back({std::move(commands), {}});
+    CountCommands(blocks->back().commands, &blocks->back().counts);
+    return;
+  }
+  starts.push_back(commands.size());
+  for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
+    ParsedBlock block;
+    block.commands.assign(commands.begin() + static_cast<std::ptrdiff_t>(starts[b]),
+                          commands.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]));
+    CountCommands(block.commands, &block.counts);
+    blocks->push_back(std::move(block));
+  }
+}
+
+// Parses [start, end) from the stream's copy history into blocks; `history`
+// receives the history after them.
+void ParseStretch(StreamPacker* packer, std::uint32_t start, std::uint32_t end, std::vector<ParsedBlock>* blocks,
+                  CopyHistory* history) {
   SymbolCosts costs;
   if (packer->state.haveTables)
     SetCostsFromCounts(&costs, &packer->state.lastCounts);
   else
     SetInitialCosts(&costs);
+  *history = packer->state.history;
   std::vector<LzCommand> commands;
-  SymbolCounts counts;
-  CopyHistory history = packer->state.history;
-  ParseWithRefinement(packer, &cache, start, end, packer->level.passes, &costs, &history, &commands, &counts);
-
-  std::vector<std::size_t> blockStarts;
-  SplitIntoBlocks(commands, &blockStarts);
-  blockStarts.push_back(commands.size());
-  std::uint32_t blockStart = start;
-  std::vector<LzCommand> blockCommands;
-  std::uint64_t tableBits = 0;
-  for (std::size_t b = 0; b + 1 < blockStarts.size(); ++b) {
-    std::uint32_t blockEnd = blockStart;
-    SymbolCounts blockCounts = {};
-    for (std::size_t i = blockStarts[b]; i < blockStarts[b + 1]; ++i) {
-      blockEnd += CommandLength(commands[i]);
-      CountCommand(&blockCounts, commands[i]);
-    }
-    if (blockStarts.size() > 2) {
-      SetCostsFromCounts(&costs, &blockCounts);
-      ParseWithRefinement(packer, &cache, blockStart, blockEnd, packer->level.passes, &costs,
-                          &packer->state.history, &blockCommands, &blockCounts);
-      tableBits += WriteBlock(packer, blockCommands, blockCounts, writer);
-    } else {
-      packer->state.history = history;
-      tableBits += WriteBlock(packer, commands, counts, writer);
-    }
-    blockStart = blockEnd;
+  if (packer->level.lookahead >= 0) {
+    LazyParseRange(&packer->finder, start, end, &costs, packer->level.lookahead, history, &commands);
+    SplitParse(std::move(commands), blocks);
+    return;
   }
-  return tableBits;
-}
-
-// Codes [start, end) with the tables in force, when every symbol the parse
-// needs has a code in them; false when one has not.
-bool PackWithTablesInForce(StreamPacker* packer, const MatchCache& cache, std::uint32_t start,
-                           std::uint32_t end, BitWriter* writer) {
-  SymbolCosts costs;
-  SetCostsFromCode(&costs, &packer->state.code);
-  std::vector<LzCommand> commands;
-  CopyHistory history = packer->state.history;
-  ParseRange(&packer->finder, &cache, start, end, &costs, packer->level.parse, &history, &commands);
-  for (const LzCommand& command : commands)
-    if (CommandCost(&costs, command) >= kUnusableCost) return false;
-  for (const LzCommand& command : commands) WriteCommand(writer, &packer->state.code, command);
-  packer->state.history = history;
-  NoteWritten(&packer->state, commands);
-  return true;
-}
-
-// Codes [start, end) as one block with tables fitted to the whole stream so
-// far, which later small entries can often go on using. Always succeeds.
-bool PackWithStreamTables(StreamPacker* packer, const MatchCache& cache, std::uint32_t start,
-                          std::uint32_t end, BitWriter* writer) {
-  StreamState* state = &packer->state;
-  SymbolCosts costs;
-  SetCostsFromCounts(&costs, &state->streamCounts);
-  std::vector<LzCommand> commands;
-  SymbolCounts counts;
-  ParseWithRefinement(packer, &cache, start, end, 1, &costs, &state->history, &commands, &counts);
-  SymbolCounts tableCounts = state->streamCounts;
-  for (int i = 0; i < kLzSetSize; ++i) tableCounts.counts[i] += counts.counts[i];
-  // Every byte value keeps a code, so that the entries after this one can
-  // always go on with these tables.
-  for (std::uint32_t i = 0; i < kLiteralSymbols; ++i)
-    tableCounts.counts[i] = std::max(tableCounts.counts[i], 1u);
-  WriteBlock(packer, commands, tableCounts, writer);
-  return true;
-}
-
-// Packs a stretch of a solid entry the shortest of three ways: with the
-// tables in force (when they fit), with tables fitted to the stretch, or with
-// tables fitted to the stream so far. The last are given the bits of a table
-// set as a head start: entries after this one can go on with them and save a
-// table set of their own. The first stretch of a stream has no choice.
-void PackStretchOrContinue(StreamPacker* packer, std::uint32_t start, std::uint32_t end, BitWriter* writer) {
+  // The whole stretch first, to find where the statistics change; then each
+  // block again with costs of its own.
   MatchCache cache;
   CollectMatches(&packer->finder, start, end, &cache);
-  if (!packer->state.haveTables || end - start > kShareTablesInput) {
-    PackStretch(packer, cache, start, end, writer);
+  const CopyHistory before = *history;
+  SymbolCounts counts;
+  ParseWithRefinement(packer, &cache, start, end, packer->level.passes, &costs, history, &commands, &counts);
+  std::vector<ParsedBlock> firstCut;
+  SplitParse(std::move(commands), &firstCut);
+  if (firstCut.size() == 1) {
+    blocks->push_back(std::move(firstCut[0]));
     return;
   }
-  const StreamState before = packer->state;
-  BitWriter best = *writer;
-  const std::uint64_t tableBits = PackStretch(packer, cache, start, end, &best);
-  StreamState bestState = packer->state;
-  // Input that does not shrink will be stored: no use trying harder.
-  if (BitsWritten(&best) - BitsWritten(writer) >= 8ull * (end - start)) {
-    *writer = std::move(best);
-    return;
+  *history = before;
+  std::uint32_t blockStart = start;
+  for (ParsedBlock& cut : firstCut) {
+    std::uint32_t blockEnd = blockStart;
+    for (const LzCommand& command : cut.commands) blockEnd += CommandLength(command);
+    SetCostsFromCounts(&costs, &cut.counts);
+    ParsedBlock block;
+    ParseWithRefinement(packer, &cache, blockStart, blockEnd, std::max(1, packer->level.passes - 1), &costs,
+                        history,
+                        &block.commands, &block.counts);
+    blocks->push_back(std::move(block));
+    blockStart = blockEnd;
   }
+}
+
+constexpr std::uint64_t kNotCodable = ~0ull;
+
+// Bits the symbols of `counts` take under `code`, or kNotCodable.
+std::uint64_t CodedBits(const SymbolCounts& counts, const BlockCode& code) {
+  std::uint64_t bits = 0;
+  for (int i = 0; i < kLzSetSize; ++i) {
+    if (counts.counts[i] == 0) continue;
+    if (code.lengths[i] == 0) return kNotCodable;
+    bits += static_cast<std::uint64_t>(counts.counts[i]) * code.lengths[i];
+  }
+  return bits;
+}
+
+// Bits of a new table set fitted to `tableCounts` (the marker before it, the
+// set itself) and of `counts` coded by it; `code` receives the code.
+std::uint64_t NewTablesBits(const StreamState& state, SymbolCounts tableCounts, const SymbolCounts& counts,
+                            const std::uint8_t* previous, BlockCode* code, std::uint64_t* tableBits) {
+  ++tableCounts.counts[kNewTablesSymbol];
+  BuildBlockCode(&tableCounts, code);
+  *tableBits = TableSetBits(code->lengths, previous);
+  const std::uint64_t marker = state.haveTables ? state.code.lengths[kNewTablesSymbol] : 0;
+  return marker + *tableBits + CodedBits(counts, *code);
+}
+
+// Tables fitted to the stream so far and to `counts`, every byte value kept
+// codable so that later entries can always go on with them.
+SymbolCounts StreamTableCounts(const StreamState& state, const SymbolCounts& counts) {
+  SymbolCounts tableCounts = state.streamCounts;
+  AddCounts(&tableCounts, counts);
+  for (std::uint32_t i = 0; i < kLiteralSymbols; ++i) tableCounts.counts[i] = std::max(tableCounts.counts[i], 1u);
+  return tableCounts;
+}
+
+enum TableChoice { kOwnTables, kStreamTables, kTablesInForce };
+
+// Which tables code the parsed stretch shortest, worked out from the symbol
+// statistics alone: tables of its own per block, tables in force (when they
+// code every symbol), or one set fitted to the stream so far. The last are
+// given the bits of a table set as a head start: entries after this one can go
+// on with them and save a table set of their own.
+TableChoice ChooseTables(const StreamState& state, const std::vector<ParsedBlock>& blocks, std::uint32_t input) {
+  if (!state.haveTables || input > kShareTablesInput) return kOwnTables;
+  std::uint8_t previous[kLzSetSize];
+  std::copy(state.previousLengths, state.previousLengths + kLzSetSize, previous);
+  std::uint64_t ownBits = 0, ownTableBits = 0;
+  SymbolCounts total = {};
+  BlockCode code;
+  for (const ParsedBlock& block : blocks) {
+    std::uint64_t tableBits = 0;
+    ownBits += NewTablesBits(state, block.counts, block.counts, previous, &code, &tableBits);
+    ownTableBits += tableBits;
+    std::copy(code.lengths, code.lengths + kLzSetSize, previous);
+    AddCounts(&total, block.counts);
+  }
+  TableChoice choice = kOwnTables;
+  std::uint64_t bestBits = ownBits;
   // Small entries tend to come in runs (text and language files), so tables
   // that suit the stream are likely to serve more than one entry after them.
-  std::uint64_t allowance = end - start < kSmallStretch ? 2 * tableBits : tableBits;
-  auto consider =
-      [&](bool (*pack)(StreamPacker*, const MatchCache&, std::uint32_t, std::uint32_t, BitWriter*)) {
-        packer->state = before;
-        BitWriter trial = *writer;
-        if (pack(packer, cache, start, end, &trial) && BitsWritten(&trial) < BitsWritten(&best) + allowance) {
-          best = std::move(trial);
-          bestState = packer->state;
-        }
-      };
-  consider(PackWithStreamTables);
-  allowance = 0;  // going on with the tables in force keeps them for later entries too
-  consider(PackWithTablesInForce);
-  *writer = std::move(best);
-  packer->state = bestState;
+  const std::uint64_t allowance = input < kSmallStretch ? 2 * ownTableBits : ownTableBits;
+  std::uint64_t streamTableBits = 0;
+  const std::uint64_t streamBits =
+      NewTablesBits(state, StreamTableCounts(state, total), total, state.previousLengths, &code, &streamTableBits);
+  if (streamBits < ownBits + allowance) {
+    choice = kStreamTables;
+    bestBits = streamBits;
+  }
+  // Going on with the tables in force keeps them for later entries too.
+  const std::uint64_t inForceBits = CodedBits(total, state.code);
+  if (inForceBits != kNotCodable && inForceBits < bestBits) choice = kTablesInForce;
+  return choice;
+}
+
+// Parses a stretch of an entry and writes it with the tables ChooseTables picks.
+void PackStretch(StreamPacker* packer, std::uint32_t start, std::uint32_t end, BitWriter* writer) {
+  std::vector<ParsedBlock> blocks;
+  CopyHistory history;
+  ParseStretch(packer, start, end, &blocks, &history);
+  StreamState* state = &packer->state;
+  const TableChoice choice = ChooseTables(*state, blocks, end - start);
+  if (choice == kOwnTables) {
+    for (const ParsedBlock& block : blocks) WriteBlock(packer, block.commands, block.counts, writer);
+  } else {
+    std::vector<LzCommand> commands;
+    SymbolCounts total = {};
+    for (const ParsedBlock& block : blocks) {
+      commands.insert(commands.end(), block.commands.begin(), block.commands.end());
+      AddCounts(&total, block.counts);
+    }
+    if (choice == kStreamTables) {
+      WriteBlock(packer, commands, StreamTableCounts(*state, total), writer);
+    } else {
+      for (const LzCommand& command : commands) WriteCommand(writer, &state->code, command);
+      NoteWritten(state, commands);
+    }
+  }
+  state->history = history;
 }
 
 // The shortest-coded main symbol that is not the new-table marker.
@@ -202,9 +251,12 @@ int FillerSymbol(const BlockCode* code) {
 }  // namespace
 
 PackLevel LevelSettings(int level) {
+  // Chain or tree depth, nice length, lookahead (-1: the optimal parser),
+  // parse options, passes. A second path per position (states 2) buys about
+  // 0.3% for 60% more time; a deeper tree less than that.
   static const PackLevel kLevels[kMaxPackLevel] = {
-      {2, 16, {16, 1}, 1},  {4, 32, {32, 1}, 1},    {8, 48, {48, 1}, 1},
-      {16, 64, {64, 1}, 2}, {64, 258, {258, 2}, 3},
+      {4, 32, 0, {0, 1}, 1},        {8, 32, 1, {0, 1}, 1},          {24, 64, 1, {0, 1}, 1},
+      {16, 64, -1, {64, 1}, 1},     {32, 258, -1, {258, 1}, 2},
   };
   level = std::clamp(level, kMinPackLevel, kMaxPackLevel);
   return kLevels[level - 1];
@@ -212,7 +264,7 @@ PackLevel LevelSettings(int level) {
 
 void InitStreamPacker(StreamPacker* packer, int level) {
   packer->level = LevelSettings(level);
-  InitMatchFinder(&packer->finder, packer->level.maxChain, packer->level.niceLength);
+  InitMatchFinder(&packer->finder, packer->level.maxChain, packer->level.niceLength, packer->level.lookahead < 0);
   packer->state = {};
 }
 
@@ -227,7 +279,7 @@ void PackStreamEntry(StreamPacker* packer, const std::uint8_t* bytes, std::uint3
   BitWriter writer{};
   for (std::uint32_t start = entryStart; start < entryEnd;) {
     const std::uint32_t end = std::min(entryEnd, start + kStretchInput);
-    PackStretchOrContinue(packer, start, end, &writer);
+    PackStretch(packer, start, end, &writer);
     if (packer->progress != nullptr) packer->progress(packer->progressUser, end - start);
     start = end;
   }

@@ -15,7 +15,8 @@ inline constexpr int kMaxPackLevel = 5;
 struct PackLevel {
   int maxChain;              // match candidates examined per position
   std::uint32_t niceLength;  // a match this long ends the search
-  ParseOptions parse;
+  int lookahead;             // the fast parse: 0 greedy, 1 lazy; -1 the optimal parser instead
+  ParseOptions parse;        // the optimal parser's
   int passes;  // parses per block, each priced by the one before
 };
 

@@ -181,7 +181,17 @@ TEST(PackCopyClasses, SplitAsTheDecoderJoins) {
   }
 }
 
+void ExpectNearestCopies(int tree);
+
+// Chains and trees alike, searched without a depth limit.
 TEST(PackMatchFinder, FindsTheNearestCopyOfEachLength) {
+  for (int tree = 0; tree <= 1; ++tree) {
+    SCOPED_TRACE(tree ? "tree" : "chains");
+    ExpectNearestCopies(tree);
+  }
+}
+
+void ExpectNearestCopies(int tree) {
   std::vector<std::uint8_t> data;
   std::uint32_t state = 1;
   for (int i = 0; i < 6000; ++i) {
@@ -189,7 +199,7 @@ TEST(PackMatchFinder, FindsTheNearestCopyOfEachLength) {
     data.push_back(static_cast<std::uint8_t>("abcab"[(state >> 16) % 5]));
   }
   MatchFinder finder;
-  InitMatchFinder(&finder, 1 << 20, 1000);
+  InitMatchFinder(&finder, 1 << 20, 1000, tree);
   finder.data = data;
   const std::uint32_t n = static_cast<std::uint32_t>(data.size());
   MatchCandidate found[kMaxCandidates];
