@@ -28,7 +28,7 @@ constexpr std::uint32_t kNoPath = 0xFFFFFFFFu;
 
 // Offers a path to `target` (the `states` paths kept for one position,
 // cheapest first, no two leaving the same last distance).
-void OfferPath(ParseNode* target, std::uint32_t states, std::uint32_t cost, std::uint32_t from,
+inline void OfferPath(ParseNode* target, std::uint32_t states, std::uint32_t cost, std::uint32_t from,
                std::uint32_t fromState, std::uint32_t lastDistance, const LzCommand* steps,
                std::uint32_t stepCount) {
   std::uint32_t slot = states - 1;  // the path to replace: the same last distance, or the dearest
@@ -78,6 +78,9 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
   const std::uint32_t* cost = costs->cost;
   LengthPrices prices;
   PriceLengths(costs, &prices);
+  std::uint32_t shortCopyPrice[kMaxShortDistance + 1];
+  for (std::uint32_t distance = 1; distance <= kMaxShortDistance; ++distance)
+    shortCopyPrice[distance] = CommandCost(costs, {kShortCopy, 0, 2, distance});
 
   std::vector<ParseNode> nodes((n + 1) * states);
   for (ParseNode& node : nodes) {
@@ -152,13 +155,15 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
 
       const std::uint32_t pairDistance = cache->pairDistance[cached + i];
       if (pairDistance != 0 && room >= 2) {
-        const LzCommand command{kShortCopy, 0, 2, pairDistance};
-        relax(2, CommandCost(costs, command), command);
+        relax(2, shortCopyPrice[pairDistance], {kShortCopy, 0, 2, pairDistance});
       }
 
       for (int slot = 0; slot < 4; ++slot) {
         const std::uint32_t distance = OldDistance(&h, slot);
-        if (distance == 0 || distance > pos) continue;
+        // Every old-distance copy is at least two bytes long.
+        if (distance == 0 || distance > pos || room < 2 || data[pos] != data[pos - distance] ||
+            data[pos + 1] != data[pos + 1 - distance])
+          continue;
         bool seen = false;  // a distance in the ring twice: the nearer slot is enough
         for (int s = 0; s < slot; ++s) seen |= OldDistance(&h, s) == distance;
         if (seen) continue;
