@@ -64,16 +64,8 @@ bool IsTerminal(std::FILE* stream) {
 #endif
 }
 
-std::FILE* OpenForReading(const fs::path& path) {
-#ifdef _WIN32
-  return _wfopen(path.c_str(), L"rb");
-#else
-  return std::fopen(path.c_str(), "rb");
-#endif
-}
-
 int ReadWholeFile(const fs::path& path, std::uint64_t expected, std::vector<std::uint8_t>* bytes) {
-  std::FILE* in = OpenForReading(path);
+  std::FILE* in = OpenPayloadFile(path);
   if (in == nullptr) return 1;
   bytes->resize(expected);
   const std::size_t got = std::fread(bytes->data(), 1, bytes->size(), in);
