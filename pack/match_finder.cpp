@@ -93,6 +93,7 @@ std::uint32_t TreeLimit(const MatchFinder* finder, std::uint32_t pos, std::uint3
 
 void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength, int tree) {
   finder->data = {};  // gives the memory of a previous stream back
+  finder->dropped = 0;
   finder->head.assign(1u << kHashBits, 0);
   finder->chain.assign(tree ? 2 * kMaxCopyDistance : kMaxCopyDistance, 0);
   finder->tree = tree;
@@ -105,6 +106,23 @@ void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength
 void TruncateStream(MatchFinder* finder, std::uint32_t size) {
   finder->data.resize(size);
   if (finder->inserted > size) finder->inserted = size;
+}
+
+std::uint32_t SlideWindow(MatchFinder* finder, std::uint32_t keep) {
+  // Whole windows, so that a position's slot (pos & kWindowMask) stays put.
+  if (keep < 2 * kMaxCopyDistance) return 0;
+  const std::uint32_t shift = (keep - kMaxCopyDistance) & ~kWindowMask;
+  finder->data.erase(finder->data.begin(), finder->data.begin() + shift);
+  finder->dropped += shift;
+  // Links are positions plus one; those into the dropped bytes become "none".
+  auto rebase = [shift](std::vector<std::uint32_t>& links) {
+    for (std::uint32_t& link : links) link = link > shift ? link - shift : 0;
+  };
+  rebase(finder->head);
+  rebase(finder->chain);
+  rebase(finder->pairHead);
+  finder->inserted = finder->inserted > shift ? finder->inserted - shift : 0;
+  return shift;
 }
 
 void InsertPositions(MatchFinder* finder, std::uint32_t end) {

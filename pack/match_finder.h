@@ -13,7 +13,9 @@ struct MatchCandidate {
 inline constexpr int kMaxCandidates = 260;
 
 struct MatchFinder {
-  std::vector<std::uint8_t> data;       // the stream's bytes from position 0
+  // The stream's bytes from `dropped` on: position 0 is stream byte `dropped`.
+  std::vector<std::uint8_t> data;
+  std::uint64_t dropped;                // bytes slid out of `data` so far
   std::vector<std::uint32_t> head;      // 3-byte hash -> newest position + 1 (0: none)
   // Hash chains: position within the window -> older position + 1. Trees:
   // two links per position, the subtrees of smaller and of larger strings.
@@ -33,6 +35,10 @@ void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength
 // into them stay behind; every candidate is checked against the bytes, so they
 // only cost time.
 void TruncateStream(MatchFinder* finder, std::uint32_t size);
+// Drops whole windows of bytes that lie more than a window before `keep`
+// (positions move down by what was dropped): a stream of any length needs a
+// few MiB. Returns the shift, 0 when nothing moved.
+std::uint32_t SlideWindow(MatchFinder* finder, std::uint32_t keep);
 // Enters positions up to `end` (exclusive) into the chains.
 void InsertPositions(MatchFinder* finder, std::uint32_t end);
 // Copies at `pos` of at most `maxLength` bytes, the nearest one for each

@@ -14,6 +14,9 @@ namespace {
 
 // Input parsed at a time before it is split into blocks.
 constexpr std::uint32_t kStretchInput = 1u << 18;
+// Once the stream, or a long entry, has this much in memory, the bytes more
+// than a window behind are let go.
+constexpr std::uint32_t kSlideAfter = 4u << 20;
 // Stretches this long have tables of their own: sharing them saves too
 // little to try.
 constexpr std::uint32_t kShareTablesInput = 1u << 16;
@@ -268,35 +271,80 @@ void InitStreamPacker(StreamPacker* packer, int level) {
   packer->state = {};
 }
 
-void PackStreamEntry(StreamPacker* packer, const std::uint8_t* bytes, std::uint32_t size, int padded,
+void BeginStreamEntry(StreamPacker* packer) {
+  MatchFinder* finder = &packer->finder;
+  const std::uint32_t size = static_cast<std::uint32_t>(finder->data.size());
+  if (size >= kSlideAfter) SlideWindow(finder, size);
+  packer->entryBits = {};
+  packer->entryStart = static_cast<std::uint32_t>(finder->data.size());
+  packer->entryPacked = packer->entryStart;
+}
+
+namespace {
+
+// Packs the entry's input from `entryPacked` up to `end` and hands out the
+// whole bytes written so far.
+void PackInputUpTo(StreamPacker* packer, std::uint32_t end, std::vector<std::uint8_t>* out) {
+  while (packer->entryPacked < end) {
+    const std::uint32_t start = packer->entryPacked;
+    const std::uint32_t stop = std::min(end, start + kStretchInput);
+    PackStretch(packer, start, stop, &packer->entryBits);
+    if (packer->progress != nullptr) packer->progress(packer->progressUser, stop - start);
+    packer->entryPacked = stop;
+  }
+  out->insert(out->end(), packer->entryBits.bytes.begin(), packer->entryBits.bytes.end());
+  packer->entryBits.bytes.clear();
+}
+
+}  // namespace
+
+void PackStreamInput(StreamPacker* packer, const std::uint8_t* bytes, std::uint32_t size,
                      std::vector<std::uint8_t>* out) {
   MatchFinder* finder = &packer->finder;
-  StreamState* state = &packer->state;
-  const std::uint32_t entryStart = static_cast<std::uint32_t>(finder->data.size());
   finder->data.insert(finder->data.end(), bytes, bytes + size);
-  const std::uint32_t entryEnd = entryStart + size;
-
-  BitWriter writer{};
-  for (std::uint32_t start = entryStart; start < entryEnd;) {
-    const std::uint32_t end = std::min(entryEnd, start + kStretchInput);
-    PackStretch(packer, start, end, &writer);
-    if (packer->progress != nullptr) packer->progress(packer->progressUser, end - start);
-    start = end;
+  const std::uint32_t available = static_cast<std::uint32_t>(finder->data.size());
+  // Only whole stretches: how input arrives must not change the packed bytes.
+  PackInputUpTo(packer, available - (available - packer->entryPacked) % kStretchInput, out);
+  // Within an entry only when it is long: sliding takes the entry's own
+  // checkpoint away (it can no longer be stored and the stream go on).
+  if (packer->entryPacked - packer->entryStart >= kSlideAfter) {
+    const std::uint32_t shift = SlideWindow(finder, packer->entryPacked);
+    packer->entryPacked -= shift;
+    packer->entryStart = packer->entryStart > shift ? packer->entryStart - shift : 0;
   }
+}
+
+void EndStreamEntry(StreamPacker* packer, int padded, std::vector<std::uint8_t>* out) {
+  StreamState* state = &packer->state;
+  PackInputUpTo(packer, static_cast<std::uint32_t>(packer->finder.data.size()), out);
   // After an entry's last symbol the decoder reads one more symbol when at
   // least five bytes are left, and takes the marker as a table set to read:
   // padding must start with a symbol that is not the marker.
-  if (padded && state->haveTables) WriteSymbol(&writer, &state->code, FillerSymbol(&state->code));
-  AlignToByte(&writer);
-  out->insert(out->end(), writer.bytes.begin(), writer.bytes.end());
+  if (padded && state->haveTables) WriteSymbol(&packer->entryBits, &state->code, FillerSymbol(&state->code));
+  AlignToByte(&packer->entryBits);
+  PackInputUpTo(packer, packer->entryPacked, out);
+}
+
+void PackStreamEntry(StreamPacker* packer, const std::uint8_t* bytes, std::uint32_t size, int padded,
+                     std::vector<std::uint8_t>* out) {
+  BeginStreamEntry(packer);
+  PackStreamInput(packer, bytes, size, out);
+  EndStreamEntry(packer, padded, out);
+}
+
+std::uint64_t StreamBytes(const StreamPacker* packer) {
+  return packer->finder.dropped + packer->finder.data.size();
 }
 
 void SaveCheckpoint(const StreamPacker* packer, StreamCheckpoint* checkpoint) {
   checkpoint->state = packer->state;
-  checkpoint->streamSize = static_cast<std::uint32_t>(packer->finder.data.size());
+  checkpoint->streamSize = StreamBytes(packer);
+  checkpoint->dropped = packer->finder.dropped;
 }
 
-void RestoreCheckpoint(StreamPacker* packer, const StreamCheckpoint* checkpoint) {
+int RestoreCheckpoint(StreamPacker* packer, const StreamCheckpoint* checkpoint) {
+  if (packer->finder.dropped != checkpoint->dropped) return 1;
   packer->state = checkpoint->state;
-  TruncateStream(&packer->finder, checkpoint->streamSize);
+  TruncateStream(&packer->finder, static_cast<std::uint32_t>(checkpoint->streamSize - checkpoint->dropped));
+  return 0;
 }

@@ -118,6 +118,14 @@ int WriteStub(const PackRequest& request, std::FILE* out, std::int64_t* archiveS
   return 0;
 }
 
+std::int64_t ReadFromFile(void* user, std::uint8_t* buffer, std::uint32_t size) {
+  std::FILE* in = static_cast<std::FILE*>(user);
+  const std::size_t got = std::fread(buffer, 1, size, in);
+  return got == 0 && std::ferror(in) ? -1 : static_cast<std::int64_t>(got);
+}
+
+int RewindFile(void* user) { return std::fseek(static_cast<std::FILE*>(user), 0, SEEK_SET); }
+
 // The progress line: shown on a terminal for large inputs, redrawn when the
 // percentage moves.
 struct Progress {
@@ -153,7 +161,6 @@ int PackFiles(const PackRequest& request, const std::vector<PayloadFile>& files,
   std::string tooLarge;  // the file that would take the archive past 2 GiB
   bool inputFailed = false;
   std::uint64_t packedBytes = 0;
-  std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; result == kArchiveOk && i < files.size(); ++i) {
     const PayloadFile& file = files[i];
     const std::string shown = file.path.generic_string();
@@ -163,16 +170,23 @@ int PackFiles(const PackRequest& request, const std::vector<PayloadFile>& files,
       inputFailed = true;
       break;
     }
-    if (ReadWholeFile(file.path, file.size, &bytes) != 0) {
-      PrintProblem(shown.c_str(), "cannot read the file (or it changed while being read)");
+    std::FILE* in = OpenPayloadFile(file.path);
+    if (in == nullptr) {
+      PrintProblem(shown.c_str(), "cannot read the file");
       inputFailed = true;
       break;
     }
+    const EntrySource source = {ReadFromFile, RewindFile, in};
     const ArchiveEntryInfo info = {file.archiveName.c_str(), file.dosTime, kAttrArchive};
     const std::int64_t before = writer.offset;
-    result = AddArchiveEntry(&writer, &info, bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr);
+    result = AddArchiveEntryFrom(&writer, &info, static_cast<std::uint32_t>(file.size), &source, nullptr);
+    std::fclose(in);
     packedBytes += static_cast<std::uint64_t>(writer.offset - before);
     if (result == kArchiveTooLarge) tooLarge = shown;
+    if (result == kArchiveReadFailed) {
+      PrintProblem(shown.c_str(), "cannot read the file (or it changed while being read)");
+      inputFailed = true;
+    }
   }
   if (progress.shown) std::fprintf(stderr, "\r%70s\r", "");
   EndArchive(&writer);
