@@ -3,8 +3,10 @@
 // part of the compressor, solid and not, plain and enciphered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "pack/stream_packer.h"
 #include "support_pack.h"
 
 namespace {
@@ -89,6 +91,44 @@ TEST(PackRoundTrip, LongSolidArchivesStartNewStreams) {
   CheckTally tally;
   EXPECT_EQ(CheckTestArchive(path, &tally), 0);
   EXPECT_EQ(tally.verified, 6);
+}
+
+// Entries longer than the input the packer keeps: the window slides while
+// they are packed, chains and trees alike, and copies reach across each slide
+// (the text repeats at 900 KiB, within the window).
+TEST(PackRoundTrip, LongEntriesSlideTheWindow) {
+  const Bytes part = Concat({TextLike(100 << 10, 11), RandomBytes(800 << 10, 12)});
+  Bytes text;
+  for (int i = 0; i < 5; ++i) text = Concat({text, part});
+  for (int level : {1, 4}) ExpectRoundTrip("long_text_" + std::to_string(level), {{"LONG.TXT", text}}, level, 0, 1);
+  // Noise stored after the window slid past its start: the stream cannot go
+  // back to before it, so the next entry starts a new one.
+  const std::vector<TestEntry> entries = {
+      {"A.TXT", TextLike(50000, 1)}, {"NOISE.BIN", RandomBytes(9 << 19, 5)}, {"B.TXT", TextLike(50000, 1)}};
+  ExpectRoundTrip("long_noise", entries, 1, 1, 1);
+  const ScopedTempFolder folder;
+  std::vector<int> stored;
+  ASSERT_EQ(WriteTestArchive(folder / "noise.rar", entries, 1, 0, 1, &stored), kArchiveOk);
+  EXPECT_EQ(stored, (std::vector<int>{0, 1, 0}));
+}
+
+// However long the entry and however it arrives, the packer holds a few MiB.
+TEST(PackRoundTrip, StreamedInputKeepsMemoryBounded) {
+  const Bytes text = TextLike(12 << 20, 13);
+  StreamPacker* packer = new StreamPacker;
+  InitStreamPacker(packer, 1);
+  Bytes packed;
+  BeginStreamEntry(packer);
+  std::size_t largest = 0;
+  for (std::size_t off = 0; off < text.size(); off += 300000) {
+    const std::size_t piece = std::min<std::size_t>(300000, text.size() - off);
+    PackStreamInput(packer, text.data() + off, static_cast<std::uint32_t>(piece), &packed);
+    largest = std::max(largest, packer->finder.data.size());
+  }
+  EndStreamEntry(packer, 0, &packed);
+  delete packer;
+  EXPECT_LE(largest, 6u << 20);
+  EXPECT_EQ(DecodeStream({packed}, {static_cast<std::uint32_t>(text.size())})[0], text);
 }
 
 TEST(PackRoundTrip, EncipheredArchives) {
