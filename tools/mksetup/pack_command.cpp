@@ -25,13 +25,17 @@
 
 const char kPackUsage[] =
     "usage: mksetup pack [--stub EXE] [--level 1..5] [--encrypt] [--order LISTFILE] [-o OUT] DIR\n"
-    "Packs every file below DIR into one solid RAR 2.0 archive, in the order of\n"
-    "LISTFILE (relative paths, one a line; files it leaves out follow by name) or\n"
-    "else sorted by name. With --stub the result is EXE, zeros up to offset\n"
-    "98,304 and the archive: a setup program that installs DIR. --level trades\n"
-    "speed for size (default 5, the smallest); --encrypt enciphers every entry\n"
-    "with the setup program's password. OUT defaults to setup.exe with --stub and\n"
-    "to archive.rar without. SOURCE_DATE_EPOCH caps the stored file times.\n";
+    "Packs every file below DIR into one solid RAR 2.0 archive: first the files\n"
+    "LISTFILE names (relative paths, one a line), in its order, then the rest by\n"
+    "kind (extension, then name), each file right behind an earlier one with the\n"
+    "same content. With --stub the result is EXE, zeros up to offset 98,304 and\n"
+    "the archive: a setup program that installs DIR. --level trades speed for\n"
+    "size: 1 to 3 parse greedily and need about 25 MB of memory, 4 and 5 (the\n"
+    "default, the smallest) parse for the fewest bits and need about 60 MB,\n"
+    "whatever the size of the files, which are read in pieces. --encrypt\n"
+    "enciphers every entry with the setup program's password. OUT defaults to\n"
+    "setup.exe with --stub and to archive.rar without. SOURCE_DATE_EPOCH caps the\n"
+    "stored file times.\n";
 
 namespace {
 
