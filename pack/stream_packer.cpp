@@ -255,11 +255,12 @@ int FillerSymbol(const BlockCode* code) {
 
 PackLevel LevelSettings(int level) {
   // Chain or tree depth, nice length, lookahead (-1: the optimal parser),
-  // parse options, passes. A second path per position (states 2) buys about
-  // 0.3% for 60% more time; a deeper tree less than that.
+  // parse options, passes. Measured at level 5 on a mixed corpus: a second
+  // path per position (states 2) buys about 0.3% for 60% more time, a second
+  // pass 0.3% for 30%, a deeper tree less than that.
   static const PackLevel kLevels[kMaxPackLevel] = {
       {4, 32, 0, {0, 1}, 1},        {8, 32, 1, {0, 1}, 1},          {24, 64, 1, {0, 1}, 1},
-      {16, 64, -1, {64, 1}, 1},     {32, 258, -1, {258, 1}, 2},
+      {12, 48, -1, {48, 1}, 1},     {32, 258, -1, {258, 1}, 1},
   };
   level = std::clamp(level, kMinPackLevel, kMaxPackLevel);
   return kLevels[level - 1];
