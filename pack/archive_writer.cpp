@@ -94,7 +94,11 @@ bool PackEntryData(ArchiveWriter* writer, std::uint32_t size, const EntrySource*
     }
     *crc = Crc32Update(writer->context, *crc, input.data(), chunk);
     done += chunk;
-    if (!packing) continue;
+    if (!packing) {
+      // Read for the CRC only; the stored copy follows.
+      if (writer->progress != nullptr) writer->progress(writer->progressUser, chunk);
+      continue;
+    }
     PackStreamInput(packer, input.data(), chunk, &packed);
     // Once it cannot end smaller than stored, stop; the stored data will
     // cover everything written so far.
