@@ -17,14 +17,14 @@ std::string Lowered(std::string text) {
   return text;
 }
 
-// Extension and file name of an archive name, lowered, then the name itself:
-// files of a kind sort together.
-std::tuple<std::string, std::string, std::string> KindOf(const std::string& archiveName) {
+// The extension of an archive name, lowered, then the name itself: files of a
+// kind sort together, and within a kind those of a folder.
+std::tuple<std::string, std::string> KindOf(const std::string& archiveName) {
   const std::size_t slash = archiveName.rfind('\\');
   const std::string base = archiveName.substr(slash == std::string::npos ? 0 : slash + 1);
   const std::size_t dot = base.rfind('.');
   const std::string extension = dot == std::string::npos || dot == 0 ? "" : base.substr(dot + 1);
-  return {Lowered(extension), Lowered(base), archiveName};
+  return {Lowered(extension), archiveName};
 }
 
 // A 64-bit FNV-1a of the file's bytes. Two files that share it are taken
@@ -45,7 +45,7 @@ int Fingerprint(const PayloadFile& file, std::uint64_t* hash) {
 }  // namespace
 
 int OrderForSolidStream(std::vector<PayloadFile>* files, std::size_t first) {
-  std::vector<std::pair<std::tuple<std::string, std::string, std::string>, PayloadFile>> byKind;
+  std::vector<std::pair<std::tuple<std::string, std::string>, PayloadFile>> byKind;
   for (std::size_t i = first; i < files->size(); ++i)
     byKind.push_back({KindOf((*files)[i].archiveName), (*files)[i]});
   std::sort(byKind.begin(), byKind.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
