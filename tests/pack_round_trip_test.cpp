@@ -152,22 +152,27 @@ TEST(PackRoundTrip, EncipheredArchiveFailsWithoutThePassword) {
   EXPECT_EQ(tally.failed, 1);
 }
 
+// Real files at every level, the greedy and lazy parses as well as the
+// optimal one, extracted to disk and compared byte for byte.
 TEST(PackRoundTrip, FixturePlaintextsComeBackBitExactly) {
   const char* const names[] = {"etalon.bin", "exe/test.exe", "jpg/test.jpg", "тест.txt"};
   std::vector<TestEntry> entries;
   for (int i = 0; i < 4; ++i) entries.push_back({"F" + std::to_string(i) + ".BIN", Fixture(names[i])});
-  const ScopedTempFolder scratch;
-  const std::string path = scratch / "fixtures.rar";
-  ASSERT_EQ(WriteTestArchive(path, entries, 5, 0, 1), kArchiveOk);
-  const fs::path folder = scratch / "out";
-  fs::create_directories(folder);
-  char target[kPathSize];
-  std::snprintf(target, sizeof target, "%s", folder.string().c_str());
-  const WalkOptions options = {0, nullptr, nullptr};
-  ASSERT_EQ(RunExtraction(nullptr, path.c_str(), target, "", &options), 0);
-  for (const TestEntry& entry : entries) {
-    ASSERT_FALSE(entry.data.empty());
-    EXPECT_EQ(FileBytes((folder / entry.name).string()), entry.data) << entry.name;
+  for (int level = kMinPackLevel; level <= kMaxPackLevel; ++level) {
+    SCOPED_TRACE(level);
+    const ScopedTempFolder scratch;
+    const std::string path = scratch / "fixtures.rar";
+    ASSERT_EQ(WriteTestArchive(path, entries, level, 0, 1), kArchiveOk);
+    const fs::path folder = scratch / "out";
+    fs::create_directories(folder);
+    char target[kPathSize];
+    std::snprintf(target, sizeof target, "%s", folder.string().c_str());
+    const WalkOptions options = {0, nullptr, nullptr};
+    ASSERT_EQ(RunExtraction(nullptr, path.c_str(), target, "", &options), 0);
+    for (const TestEntry& entry : entries) {
+      ASSERT_FALSE(entry.data.empty());
+      EXPECT_EQ(FileBytes((folder / entry.name).string()), entry.data) << entry.name;
+    }
   }
 }
 
