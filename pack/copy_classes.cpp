@@ -4,11 +4,24 @@ namespace {
 
 int HighestBit(std::uint32_t value) { return 31 - __builtin_clz(value); }
 
+// The class of each length value, looked up rather than searched: every
+// command of every parse passes through here.
+struct LengthClassTable {
+  std::uint8_t classOf[kMaxLengthValue + 1];
+  constexpr LengthClassTable() : classOf() {
+    int k = 0;
+    for (std::uint32_t v = 0; v <= kMaxLengthValue; ++v) {
+      while (k + 1 < kLengthClasses && kLengthBase[k + 1] <= v) ++k;
+      classOf[v] = static_cast<std::uint8_t>(k);
+    }
+  }
+};
+constexpr LengthClassTable kLengthClassOf;
+
 }  // namespace
 
 ClassCode SplitLengthValue(std::uint32_t value) {
-  int k = 0;
-  while (k + 1 < kLengthClasses && kLengthBase[k + 1] <= value) ++k;
+  const int k = kLengthClassOf.classOf[value];
   return {k, kLengthBits[k], value - kLengthBase[k]};
 }
 

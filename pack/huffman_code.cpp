@@ -10,6 +10,35 @@ struct MergeItem {
   int symbol;  // a leaf's symbol, or -1 for a package of two items of the level below
 };
 
+// Plain Huffman code lengths of the leaves (sorted by weight), the two-queue
+// way; false when one passes `maxLength`. When none does, the code is as
+// short as package-merge's, and far quicker to find.
+bool HuffmanLengths(const std::vector<MergeItem>& leaves, int maxLength, std::uint8_t* lengths) {
+  const std::size_t n = leaves.size();
+  std::vector<std::uint64_t> weight(2 * n - 1);
+  std::vector<std::size_t> parent(2 * n - 1);
+  for (std::size_t i = 0; i < n; ++i) weight[i] = leaves[i].weight;
+  // Internal nodes are made in order of weight: the lightest two of the
+  // leaves left and the nodes not yet joined, a leaf first on a tie.
+  std::size_t leaf = 0, node = n;
+  auto lightest = [&](std::size_t made) {
+    return leaf < n && (node >= made || weight[leaf] <= weight[node]) ? leaf++ : node++;
+  };
+  for (std::size_t made = n; made < 2 * n - 1; ++made) {
+    const std::size_t a = lightest(made);
+    const std::size_t b = lightest(made);
+    weight[made] = weight[a] + weight[b];
+    parent[a] = parent[b] = made;
+  }
+  std::vector<int> depth(2 * n - 1, 0);  // parents come after their children
+  for (std::size_t i = 2 * n - 1; i-- > 0;) {
+    if (i + 1 < 2 * n - 1) depth[i] = depth[parent[i]] + 1;
+    if (i < n && depth[i] > maxLength) return false;
+  }
+  for (std::size_t i = 0; i < n; ++i) lengths[leaves[i].symbol] = static_cast<std::uint8_t>(depth[i]);
+  return true;
+}
+
 }  // namespace
 
 void BuildCodeLengths(const std::uint32_t* frequencies, int count, int maxLength, std::uint8_t* lengths) {
@@ -25,6 +54,7 @@ void BuildCodeLengths(const std::uint32_t* frequencies, int count, int maxLength
   }
   std::stable_sort(leaves.begin(), leaves.end(),
                    [](const MergeItem& a, const MergeItem& b) { return a.weight < b.weight; });
+  if (HuffmanLengths(leaves, maxLength, lengths)) return;
 
   // levels[0] holds the leaves as the deepest denomination; each further level
   // merges the leaves with the pairs of the level before.

@@ -1,5 +1,9 @@
 #include "pack/match_finder.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "pack/copy_classes.h"
 
 namespace {
@@ -14,12 +18,85 @@ std::uint32_t HashAt(const std::uint8_t* p) {
 
 std::uint32_t PairAt(const std::uint8_t* p) { return (static_cast<std::uint32_t>(p[0]) << 8) | p[1]; }
 
+std::uint32_t CommonLength(const std::uint8_t* here, const std::uint8_t* there, std::uint32_t length,
+                           std::uint32_t maxLength) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time; the first differing byte is the lowest set one.
+    for (; length + 8 <= maxLength; length += 8) {
+      std::uint64_t a, b;
+      std::memcpy(&a, here + length, 8);
+      std::memcpy(&b, there + length, 8);
+      if (a != b) return length + static_cast<std::uint32_t>(std::countr_zero(a ^ b)) / 8;
+    }
+  }
+  while (length < maxLength && here[length] == there[length]) ++length;
+  return length;
+}
+
+// Enters `pos` into the binary tree of its hash bucket: the bucket's
+// positions ordered by the bytes that follow them, the newest at the root.
+// Walking down from the root meets the longest matches on the way, so the
+// ones longer than any before go to `out` (when not null); returns their
+// count. `limit` bytes at most are compared: a candidate that matches all of
+// them takes the new node's place, its subtrees becoming the new node's.
+int TreeInsert(MatchFinder* finder, std::uint32_t pos, std::uint32_t limit, MatchCandidate* out) {
+  const std::uint8_t* data = finder->data.data();
+  std::uint32_t& root = finder->head[HashAt(data + pos)];
+  std::uint32_t candidate = root;  // positions are stored plus one; 0 is none
+  root = pos + 1;
+  std::uint32_t* smaller = &finder->chain[2 * (pos & kWindowMask)];  // where the next smaller node hangs
+  std::uint32_t* larger = smaller + 1;
+  std::uint32_t smallerLength = 0, largerLength = 0;  // bytes known equal on each side
+  std::uint32_t best = 2;
+  int count = 0;
+  for (int depth = finder->maxChain;; --depth) {
+    const std::uint32_t at = candidate - 1;
+    // A link to a position at or past this one is left from a stream cut
+    // back; one a window or more behind is stale (its slot is reused).
+    if (candidate == 0 || depth == 0 || at >= pos || pos - at >= kMaxCopyDistance) {
+      *smaller = 0;
+      *larger = 0;
+      return count;
+    }
+    std::uint32_t* pair = &finder->chain[2 * (at & kWindowMask)];
+    std::uint32_t length = std::min(smallerLength, largerLength);
+    length = CommonLength(data + pos, data + at, length, limit);
+    if (length > best && out != nullptr) {
+      best = length;
+      out[count++] = {length, pos - at};
+    }
+    if (length == limit) {
+      *smaller = pair[0];
+      *larger = pair[1];
+      return count;
+    }
+    if (data[at + length] < data[pos + length]) {
+      *smaller = candidate;
+      smaller = pair + 1;
+      candidate = *smaller;
+      smallerLength = length;
+    } else {
+      *larger = candidate;
+      larger = pair;
+      candidate = *larger;
+      largerLength = length;
+    }
+  }
+}
+
+// Longest comparison for a tree node at `pos`: the nice length, or the bytes left.
+std::uint32_t TreeLimit(const MatchFinder* finder, std::uint32_t pos, std::uint32_t size) {
+  return std::min(finder->niceLength, size - pos);
+}
+
 }  // namespace
 
-void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength) {
+void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength, int tree) {
   finder->data = {};  // gives the memory of a previous stream back
+  finder->dropped = 0;
   finder->head.assign(1u << kHashBits, 0);
-  finder->chain.assign(kMaxCopyDistance, 0);
+  finder->chain.assign(tree ? 2 * kMaxCopyDistance : kMaxCopyDistance, 0);
+  finder->tree = tree;
   finder->pairHead.assign(1u << 16, 0);
   finder->inserted = 0;
   finder->maxChain = maxChain;
@@ -29,6 +106,23 @@ void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength
 void TruncateStream(MatchFinder* finder, std::uint32_t size) {
   finder->data.resize(size);
   if (finder->inserted > size) finder->inserted = size;
+}
+
+std::uint32_t SlideWindow(MatchFinder* finder, std::uint32_t keep) {
+  // Whole windows, so that a position's slot (pos & kWindowMask) stays put.
+  if (keep < 2 * kMaxCopyDistance) return 0;
+  const std::uint32_t shift = (keep - kMaxCopyDistance) & ~kWindowMask;
+  finder->data.erase(finder->data.begin(), finder->data.begin() + shift);
+  finder->dropped += shift;
+  // Links are positions plus one; those into the dropped bytes become "none".
+  auto rebase = [shift](std::vector<std::uint32_t>& links) {
+    for (std::uint32_t& link : links) link = link > shift ? link - shift : 0;
+  };
+  rebase(finder->head);
+  rebase(finder->chain);
+  rebase(finder->pairHead);
+  finder->inserted = finder->inserted > shift ? finder->inserted - shift : 0;
+  return shift;
 }
 
 void InsertPositions(MatchFinder* finder, std::uint32_t end) {
@@ -41,6 +135,10 @@ void InsertPositions(MatchFinder* finder, std::uint32_t end) {
       finder->inserted = pos;
       return;
     }
+    if (finder->tree) {
+      TreeInsert(finder, pos, TreeLimit(finder, pos, size), nullptr);
+      continue;
+    }
     std::uint32_t& slot = finder->head[HashAt(data + pos)];
     finder->chain[pos & kWindowMask] = slot;
     slot = pos + 1;
@@ -51,10 +149,7 @@ void InsertPositions(MatchFinder* finder, std::uint32_t end) {
 std::uint32_t MatchLengthAt(const MatchFinder* finder, std::uint32_t pos, std::uint32_t distance,
                             std::uint32_t maxLength) {
   const std::uint8_t* here = finder->data.data() + pos;
-  const std::uint8_t* there = here - distance;
-  std::uint32_t length = 0;
-  while (length < maxLength && here[length] == there[length]) ++length;
-  return length;
+  return CommonLength(here, here - distance, 0, maxLength);
 }
 
 int FindMatches(MatchFinder* finder, std::uint32_t pos, std::uint32_t maxLength, MatchCandidate* out,
@@ -71,6 +166,21 @@ int FindMatches(MatchFinder* finder, std::uint32_t pos, std::uint32_t maxLength,
   if (maxLength < 3 || pos + 2 >= finder->data.size()) {
     InsertPositions(finder, pos + 1);
     return 0;
+  }
+  if (finder->tree) {
+    // The tree compares up to the nice length; what is reported is cut to
+    // `maxLength` and kept increasing.
+    const std::uint32_t size = static_cast<std::uint32_t>(finder->data.size());
+    finder->pairHead[PairAt(data + pos)] = pos + 1;
+    const int found = TreeInsert(finder, pos, TreeLimit(finder, pos, size), out);
+    finder->inserted = pos + 1;
+    int count = 0;
+    for (int i = 0; i < found; ++i) {
+      const std::uint32_t length = std::min(out[i].length, maxLength);
+      if (count > 0 && length <= out[count - 1].length) break;
+      out[count++] = {length, out[i].distance};
+    }
+    return count;
   }
   std::uint32_t candidate = finder->head[HashAt(data + pos)];
   InsertPositions(finder, pos + 1);

@@ -1,4 +1,4 @@
-// Hash chains over everything the decoder's window will have held: the bytes
+// Hash chains or binary trees over everything the decoder's window will have held: the bytes
 // of the packed entries of a solid stream, in stream order.
 #pragma once
 #include <cstdint>
@@ -13,20 +13,32 @@ struct MatchCandidate {
 inline constexpr int kMaxCandidates = 260;
 
 struct MatchFinder {
-  std::vector<std::uint8_t> data;       // the stream's bytes from position 0
+  // The stream's bytes from `dropped` on: position 0 is stream byte `dropped`.
+  std::vector<std::uint8_t> data;
+  std::uint64_t dropped;                // bytes slid out of `data` so far
   std::vector<std::uint32_t> head;      // 3-byte hash -> newest position + 1 (0: none)
-  std::vector<std::uint32_t> chain;     // position within the window -> older position + 1
+  // Hash chains: position within the window -> older position + 1. Trees:
+  // two links per position, the subtrees of smaller and of larger strings.
+  std::vector<std::uint32_t> chain;
   std::vector<std::uint32_t> pairHead;  // 2 bytes -> newest position + 1
   std::uint32_t inserted;               // positions below this are in the chains
   int maxChain;                         // candidates examined per position
+  int tree;                             // nonzero: binary trees instead of hash chains
   std::uint32_t niceLength;             // a match this long ends the search
 };
 
-void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength);
+// Trees cost twice the memory and find the longest matches in far fewer
+// steps, for the parse that wants every length; chains suit the fast levels,
+// which skip most positions.
+void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength, int tree);
 // Forgets the bytes from `size` on (an entry that ends up stored). Chain links
 // into them stay behind; every candidate is checked against the bytes, so they
 // only cost time.
 void TruncateStream(MatchFinder* finder, std::uint32_t size);
+// Drops whole windows of bytes that lie more than a window before `keep`
+// (positions move down by what was dropped): a stream of any length needs a
+// few MiB. Returns the shift, 0 when nothing moved.
+std::uint32_t SlideWindow(MatchFinder* finder, std::uint32_t keep);
 // Enters positions up to `end` (exclusive) into the chains.
 void InsertPositions(MatchFinder* finder, std::uint32_t end);
 // Copies at `pos` of at most `maxLength` bytes, the nearest one for each

@@ -28,7 +28,7 @@ constexpr std::uint32_t kNoPath = 0xFFFFFFFFu;
 
 // Offers a path to `target` (the `states` paths kept for one position,
 // cheapest first, no two leaving the same last distance).
-void OfferPath(ParseNode* target, std::uint32_t states, std::uint32_t cost, std::uint32_t from,
+inline void OfferPath(ParseNode* target, std::uint32_t states, std::uint32_t cost, std::uint32_t from,
                std::uint32_t fromState, std::uint32_t lastDistance, const LzCommand* steps,
                std::uint32_t stepCount) {
   std::uint32_t slot = states - 1;  // the path to replace: the same last distance, or the dearest
@@ -46,21 +46,6 @@ void OfferPath(ParseNode* target, std::uint32_t states, std::uint32_t cost, std:
   node.lastDistance = lastDistance;
   for (std::uint32_t s = 0; s < stepCount; ++s) node.steps[s] = steps[s];
   node.stepCount = stepCount;
-}
-
-// Per-pass prices of length values 0..255 for new and old-distance copies.
-struct LengthPrices {
-  std::uint32_t newCopy[kMaxLengthValue + 1];
-  std::uint32_t oldCopy[kMaxLengthValue + 1];
-};
-
-void PriceLengths(const SymbolCosts* costs, LengthPrices* prices) {
-  for (std::uint32_t v = 0; v <= kMaxLengthValue; ++v) {
-    const ClassCode l = SplitLengthValue(v);
-    const std::uint32_t extra = static_cast<std::uint32_t>(l.extraBitCount) * kCostScale;
-    prices->newCopy[v] = costs->cost[kCopySymbol + l.classIndex] + extra;
-    prices->oldCopy[v] = costs->cost[kRepeatCodeOffset + l.classIndex] + extra;
-  }
 }
 
 }  // namespace
@@ -93,6 +78,9 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
   const std::uint32_t* cost = costs->cost;
   LengthPrices prices;
   PriceLengths(costs, &prices);
+  std::uint32_t shortCopyPrice[kMaxShortDistance + 1];
+  for (std::uint32_t distance = 1; distance <= kMaxShortDistance; ++distance)
+    shortCopyPrice[distance] = CommandCost(costs, {kShortCopy, 0, 2, distance});
 
   std::vector<ParseNode> nodes((n + 1) * states);
   for (ParseNode& node : nodes) {
@@ -167,13 +155,15 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
 
       const std::uint32_t pairDistance = cache->pairDistance[cached + i];
       if (pairDistance != 0 && room >= 2) {
-        const LzCommand command{kShortCopy, 0, 2, pairDistance};
-        relax(2, CommandCost(costs, command), command);
+        relax(2, shortCopyPrice[pairDistance], {kShortCopy, 0, 2, pairDistance});
       }
 
       for (int slot = 0; slot < 4; ++slot) {
         const std::uint32_t distance = OldDistance(&h, slot);
-        if (distance == 0 || distance > pos) continue;
+        // Every old-distance copy is at least two bytes long.
+        if (distance == 0 || distance > pos || room < 2 || data[pos] != data[pos - distance] ||
+            data[pos + 1] != data[pos + 1 - distance])
+          continue;
         bool seen = false;  // a distance in the ring twice: the nearer slot is enough
         for (int s = 0; s < slot; ++s) seen |= OldDistance(&h, s) == distance;
         if (seen) continue;
@@ -197,9 +187,7 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
         // The cache may reach past `end` when a part of its range is parsed.
         const std::uint32_t maxLength = std::min({match->length, MaxNewCopy(distance), room});
         if (minLength <= maxLength) {
-          const ClassCode d = SplitDistance(distance);
-          const std::uint32_t distancePrice = cost[kDistanceCodeOffset + d.classIndex] +
-                                              static_cast<std::uint32_t>(d.extraBitCount) * kCostScale;
+          const std::uint32_t distancePrice = DistancePrice(costs, distance);
           const std::uint32_t bonus = MinNewCopy(distance);
           for (std::uint32_t length = minLength; length <= maxLength; ++length)
             relax(length, distancePrice + prices.newCopy[length - bonus],

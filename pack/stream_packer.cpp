@@ -5,6 +5,7 @@
 #include "pack/bit_writer.h"
 #include "pack/block_splitter.h"
 #include "pack/huffman_code.h"
+#include "pack/lazy_parser.h"
 #include "pack/optimal_parser.h"
 #include "pack/symbol_costs.h"
 #include "pack/table_set_writer.h"
@@ -13,6 +14,9 @@ namespace {
 
 // Input parsed at a time before it is split into blocks.
 constexpr std::uint32_t kStretchInput = 1u << 18;
+// Once the stream, or a long entry, has this much in memory, the bytes more
+// than a window behind are let go.
+constexpr std::uint32_t kSlideAfter = 4u << 20;
 // Stretches this long have tables of their own: sharing them saves too
 // little to try.
 constexpr std::uint32_t kShareTablesInput = 1u << 16;
@@ -21,6 +25,10 @@ constexpr std::uint32_t kSmallStretch = 1u << 12;
 void CountCommands(const std::vector<LzCommand>& commands, SymbolCounts* counts) {
   *counts = {};
   for (const LzCommand& command : commands) CountCommand(counts, command);
+}
+
+void AddCounts(SymbolCounts* total, const SymbolCounts& more) {
+  for (int i = 0; i < kLzSetSize; ++i) total->counts[i] += more.counts[i];
 }
 
 // Parses [start, end) into commands, each pass priced by the statistics of the
@@ -52,141 +60,185 @@ void NoteWritten(StreamState* state, const std::vector<LzCommand>& commands) {
 
 // Writes a block whose code is fitted to `tableCounts` (its own statistics, or
 // ones that also suit the entries after it).
-// Returns the bits its table set took.
-std::uint64_t WriteBlock(StreamPacker* packer, const std::vector<LzCommand>& commands,
-                         SymbolCounts tableCounts, BitWriter* writer) {
+void WriteBlock(StreamPacker* packer, const std::vector<LzCommand>& commands, SymbolCounts tableCounts,
+                BitWriter* writer) {
   StreamState* state = &packer->state;
   // Keep the marker codable so that whatever follows can bring new tables.
   ++tableCounts.counts[kNewTablesSymbol];
   if (state->haveTables) WriteSymbol(writer, &state->code, kNewTablesSymbol);
   BuildBlockCode(&tableCounts, &state->code);
-  const std::uint64_t tableStart = BitsWritten(writer);
   WriteTableSet(writer, state->code.lengths, state->previousLengths);
-  const std::uint64_t tableBits = BitsWritten(writer) - tableStart;
   state->haveTables = 1;
   for (const LzCommand& command : commands) WriteCommand(writer, &state->code, command);
   state->lastCounts = tableCounts;
   NoteWritten(state, commands);
-  return tableBits;
 }
 
-// Parses a stretch of the entry as a whole, splits it where new tables pay,
-// and parses and writes each block again with costs of its own. Returns the
-// bits its table sets took.
-std::uint64_t PackStretch(StreamPacker* packer, const MatchCache& cache, std::uint32_t start,
-                          std::uint32_t end, BitWriter* writer) {
+// A part of a stretch that is to have tables of its own.
+struct ParsedBlock {
+  std::vector<LzCommand> commands;
+  SymbolCounts counts;
+};
+
+// Cuts `commands` where new tables pay and appends the parts to `blocks`.
+void SplitParse(std::vector<LzCommand>&& commands, std::vector<ParsedBlock>* blocks) {
+  std::vector<std::size_t> starts;
+  SplitIntoBlocks(commands, &starts);
+  if (starts.size() == 1) {
+    blocks->push_back({std::move(commands), {}});
+    CountCommands(blocks->back().commands, &blocks->back().counts);
+    return;
+  }
+  starts.push_back(commands.size());
+  for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
+    ParsedBlock block;
+    block.commands.assign(commands.begin() + static_cast<std::ptrdiff_t>(starts[b]),
+                          commands.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]));
+    CountCommands(block.commands, &block.counts);
+    blocks->push_back(std::move(block));
+  }
+}
+
+// Parses [start, end) from the stream's copy history into blocks; `history`
+// receives the history after them.
+void ParseStretch(StreamPacker* packer, std::uint32_t start, std::uint32_t end, std::vector<ParsedBlock>* blocks,
+                  CopyHistory* history) {
   SymbolCosts costs;
   if (packer->state.haveTables)
     SetCostsFromCounts(&costs, &packer->state.lastCounts);
   else
     SetInitialCosts(&costs);
+  *history = packer->state.history;
   std::vector<LzCommand> commands;
-  SymbolCounts counts;
-  CopyHistory history = packer->state.history;
-  ParseWithRefinement(packer, &cache, start, end, packer->level.passes, &costs, &history, &commands, &counts);
-
-  std::vector<std::size_t> blockStarts;
-  SplitIntoBlocks(commands, &blockStarts);
-  blockStarts.push_back(commands.size());
-  std::uint32_t blockStart = start;
-  std::vector<LzCommand> blockCommands;
-  std::uint64_t tableBits = 0;
-  for (std::size_t b = 0; b + 1 < blockStarts.size(); ++b) {
-    std::uint32_t blockEnd = blockStart;
-    SymbolCounts blockCounts = {};
-    for (std::size_t i = blockStarts[b]; i < blockStarts[b + 1]; ++i) {
-      blockEnd += CommandLength(commands[i]);
-      CountCommand(&blockCounts, commands[i]);
-    }
-    if (blockStarts.size() > 2) {
-      SetCostsFromCounts(&costs, &blockCounts);
-      ParseWithRefinement(packer, &cache, blockStart, blockEnd, packer->level.passes, &costs,
-                          &packer->state.history, &blockCommands, &blockCounts);
-      tableBits += WriteBlock(packer, blockCommands, blockCounts, writer);
-    } else {
-      packer->state.history = history;
-      tableBits += WriteBlock(packer, commands, counts, writer);
-    }
-    blockStart = blockEnd;
+  if (packer->level.lookahead >= 0) {
+    LazyParseRange(&packer->finder, start, end, &costs, packer->level.lookahead, history, &commands);
+    SplitParse(std::move(commands), blocks);
+    return;
   }
-  return tableBits;
-}
-
-// Codes [start, end) with the tables in force, when every symbol the parse
-// needs has a code in them; false when one has not.
-bool PackWithTablesInForce(StreamPacker* packer, const MatchCache& cache, std::uint32_t start,
-                           std::uint32_t end, BitWriter* writer) {
-  SymbolCosts costs;
-  SetCostsFromCode(&costs, &packer->state.code);
-  std::vector<LzCommand> commands;
-  CopyHistory history = packer->state.history;
-  ParseRange(&packer->finder, &cache, start, end, &costs, packer->level.parse, &history, &commands);
-  for (const LzCommand& command : commands)
-    if (CommandCost(&costs, command) >= kUnusableCost) return false;
-  for (const LzCommand& command : commands) WriteCommand(writer, &packer->state.code, command);
-  packer->state.history = history;
-  NoteWritten(&packer->state, commands);
-  return true;
-}
-
-// Codes [start, end) as one block with tables fitted to the whole stream so
-// far, which later small entries can often go on using. Always succeeds.
-bool PackWithStreamTables(StreamPacker* packer, const MatchCache& cache, std::uint32_t start,
-                          std::uint32_t end, BitWriter* writer) {
-  StreamState* state = &packer->state;
-  SymbolCosts costs;
-  SetCostsFromCounts(&costs, &state->streamCounts);
-  std::vector<LzCommand> commands;
-  SymbolCounts counts;
-  ParseWithRefinement(packer, &cache, start, end, 1, &costs, &state->history, &commands, &counts);
-  SymbolCounts tableCounts = state->streamCounts;
-  for (int i = 0; i < kLzSetSize; ++i) tableCounts.counts[i] += counts.counts[i];
-  // Every byte value keeps a code, so that the entries after this one can
-  // always go on with these tables.
-  for (std::uint32_t i = 0; i < kLiteralSymbols; ++i)
-    tableCounts.counts[i] = std::max(tableCounts.counts[i], 1u);
-  WriteBlock(packer, commands, tableCounts, writer);
-  return true;
-}
-
-// Packs a stretch of a solid entry the shortest of three ways: with the
-// tables in force (when they fit), with tables fitted to the stretch, or with
-// tables fitted to the stream so far. The last are given the bits of a table
-// set as a head start: entries after this one can go on with them and save a
-// table set of their own. The first stretch of a stream has no choice.
-void PackStretchOrContinue(StreamPacker* packer, std::uint32_t start, std::uint32_t end, BitWriter* writer) {
+  // The whole stretch first, to find where the statistics change; then each
+  // block again with costs of its own.
   MatchCache cache;
   CollectMatches(&packer->finder, start, end, &cache);
-  if (!packer->state.haveTables || end - start > kShareTablesInput) {
-    PackStretch(packer, cache, start, end, writer);
+  const CopyHistory before = *history;
+  SymbolCounts counts;
+  ParseWithRefinement(packer, &cache, start, end, packer->level.passes, &costs, history, &commands, &counts);
+  std::vector<ParsedBlock> firstCut;
+  SplitParse(std::move(commands), &firstCut);
+  if (firstCut.size() == 1) {
+    blocks->push_back(std::move(firstCut[0]));
     return;
   }
-  const StreamState before = packer->state;
-  BitWriter best = *writer;
-  const std::uint64_t tableBits = PackStretch(packer, cache, start, end, &best);
-  StreamState bestState = packer->state;
-  // Input that does not shrink will be stored: no use trying harder.
-  if (BitsWritten(&best) - BitsWritten(writer) >= 8ull * (end - start)) {
-    *writer = std::move(best);
-    return;
+  *history = before;
+  std::uint32_t blockStart = start;
+  for (ParsedBlock& cut : firstCut) {
+    std::uint32_t blockEnd = blockStart;
+    for (const LzCommand& command : cut.commands) blockEnd += CommandLength(command);
+    SetCostsFromCounts(&costs, &cut.counts);
+    ParsedBlock block;
+    ParseWithRefinement(packer, &cache, blockStart, blockEnd, std::max(1, packer->level.passes - 1), &costs,
+                        history,
+                        &block.commands, &block.counts);
+    blocks->push_back(std::move(block));
+    blockStart = blockEnd;
   }
+}
+
+constexpr std::uint64_t kNotCodable = ~0ull;
+
+// Bits the symbols of `counts` take under `code`, or kNotCodable.
+std::uint64_t CodedBits(const SymbolCounts& counts, const BlockCode& code) {
+  std::uint64_t bits = 0;
+  for (int i = 0; i < kLzSetSize; ++i) {
+    if (counts.counts[i] == 0) continue;
+    if (code.lengths[i] == 0) return kNotCodable;
+    bits += static_cast<std::uint64_t>(counts.counts[i]) * code.lengths[i];
+  }
+  return bits;
+}
+
+// Bits of a new table set fitted to `tableCounts` (the marker before it, the
+// set itself) and of `counts` coded by it; `code` receives the code.
+std::uint64_t NewTablesBits(const StreamState& state, SymbolCounts tableCounts, const SymbolCounts& counts,
+                            const std::uint8_t* previous, BlockCode* code, std::uint64_t* tableBits) {
+  ++tableCounts.counts[kNewTablesSymbol];
+  BuildBlockCode(&tableCounts, code);
+  *tableBits = TableSetBits(code->lengths, previous);
+  const std::uint64_t marker = state.haveTables ? state.code.lengths[kNewTablesSymbol] : 0;
+  return marker + *tableBits + CodedBits(counts, *code);
+}
+
+// Tables fitted to the stream so far and to `counts`, every byte value kept
+// codable so that later entries can always go on with them.
+SymbolCounts StreamTableCounts(const StreamState& state, const SymbolCounts& counts) {
+  SymbolCounts tableCounts = state.streamCounts;
+  AddCounts(&tableCounts, counts);
+  for (std::uint32_t i = 0; i < kLiteralSymbols; ++i) tableCounts.counts[i] = std::max(tableCounts.counts[i], 1u);
+  return tableCounts;
+}
+
+enum TableChoice { kOwnTables, kStreamTables, kTablesInForce };
+
+// Which tables code the parsed stretch shortest, worked out from the symbol
+// statistics alone: tables of its own per block, tables in force (when they
+// code every symbol), or one set fitted to the stream so far. The last are
+// given the bits of a table set as a head start: entries after this one can go
+// on with them and save a table set of their own.
+TableChoice ChooseTables(const StreamState& state, const std::vector<ParsedBlock>& blocks, std::uint32_t input) {
+  if (!state.haveTables || input > kShareTablesInput) return kOwnTables;
+  std::uint8_t previous[kLzSetSize];
+  std::copy(state.previousLengths, state.previousLengths + kLzSetSize, previous);
+  std::uint64_t ownBits = 0, ownTableBits = 0;
+  SymbolCounts total = {};
+  BlockCode code;
+  for (const ParsedBlock& block : blocks) {
+    std::uint64_t tableBits = 0;
+    ownBits += NewTablesBits(state, block.counts, block.counts, previous, &code, &tableBits);
+    ownTableBits += tableBits;
+    std::copy(code.lengths, code.lengths + kLzSetSize, previous);
+    AddCounts(&total, block.counts);
+  }
+  TableChoice choice = kOwnTables;
+  std::uint64_t bestBits = ownBits;
   // Small entries tend to come in runs (text and language files), so tables
   // that suit the stream are likely to serve more than one entry after them.
-  std::uint64_t allowance = end - start < kSmallStretch ? 2 * tableBits : tableBits;
-  auto consider =
-      [&](bool (*pack)(StreamPacker*, const MatchCache&, std::uint32_t, std::uint32_t, BitWriter*)) {
-        packer->state = before;
-        BitWriter trial = *writer;
-        if (pack(packer, cache, start, end, &trial) && BitsWritten(&trial) < BitsWritten(&best) + allowance) {
-          best = std::move(trial);
-          bestState = packer->state;
-        }
-      };
-  consider(PackWithStreamTables);
-  allowance = 0;  // going on with the tables in force keeps them for later entries too
-  consider(PackWithTablesInForce);
-  *writer = std::move(best);
-  packer->state = bestState;
+  const std::uint64_t allowance = input < kSmallStretch ? 2 * ownTableBits : ownTableBits;
+  std::uint64_t streamTableBits = 0;
+  const std::uint64_t streamBits =
+      NewTablesBits(state, StreamTableCounts(state, total), total, state.previousLengths, &code, &streamTableBits);
+  if (streamBits < ownBits + allowance) {
+    choice = kStreamTables;
+    bestBits = streamBits;
+  }
+  // Going on with the tables in force keeps them for later entries too.
+  const std::uint64_t inForceBits = CodedBits(total, state.code);
+  if (inForceBits != kNotCodable && inForceBits < bestBits) choice = kTablesInForce;
+  return choice;
+}
+
+// Parses a stretch of an entry and writes it with the tables ChooseTables picks.
+void PackStretch(StreamPacker* packer, std::uint32_t start, std::uint32_t end, BitWriter* writer) {
+  std::vector<ParsedBlock> blocks;
+  CopyHistory history;
+  ParseStretch(packer, start, end, &blocks, &history);
+  StreamState* state = &packer->state;
+  const TableChoice choice = ChooseTables(*state, blocks, end - start);
+  if (choice == kOwnTables) {
+    for (const ParsedBlock& block : blocks) WriteBlock(packer, block.commands, block.counts, writer);
+  } else {
+    std::vector<LzCommand> commands;
+    SymbolCounts total = {};
+    for (const ParsedBlock& block : blocks) {
+      commands.insert(commands.end(), block.commands.begin(), block.commands.end());
+      AddCounts(&total, block.counts);
+    }
+    if (choice == kStreamTables) {
+      WriteBlock(packer, commands, StreamTableCounts(*state, total), writer);
+    } else {
+      for (const LzCommand& command : commands) WriteCommand(writer, &state->code, command);
+      NoteWritten(state, commands);
+    }
+  }
+  state->history = history;
 }
 
 // The shortest-coded main symbol that is not the new-table marker.
@@ -202,9 +254,13 @@ int FillerSymbol(const BlockCode* code) {
 }  // namespace
 
 PackLevel LevelSettings(int level) {
+  // Chain or tree depth, nice length, lookahead (-1: the optimal parser),
+  // parse options, passes. Measured at level 5 on a mixed corpus: a second
+  // path per position (states 2) buys about 0.3% for 60% more time, a second
+  // pass 0.3% for 30%, a deeper tree less than that.
   static const PackLevel kLevels[kMaxPackLevel] = {
-      {2, 16, {16, 1}, 1},  {4, 32, {32, 1}, 1},    {8, 48, {48, 1}, 1},
-      {16, 64, {64, 1}, 2}, {64, 258, {258, 2}, 3},
+      {3, 24, 0, {0, 1}, 1},        {8, 32, 1, {0, 1}, 1},          {24, 64, 1, {0, 1}, 1},
+      {12, 48, -1, {48, 1}, 1},     {32, 258, -1, {258, 1}, 1},
   };
   level = std::clamp(level, kMinPackLevel, kMaxPackLevel);
   return kLevels[level - 1];
@@ -212,39 +268,84 @@ PackLevel LevelSettings(int level) {
 
 void InitStreamPacker(StreamPacker* packer, int level) {
   packer->level = LevelSettings(level);
-  InitMatchFinder(&packer->finder, packer->level.maxChain, packer->level.niceLength);
+  InitMatchFinder(&packer->finder, packer->level.maxChain, packer->level.niceLength, packer->level.lookahead < 0);
   packer->state = {};
+}
+
+void BeginStreamEntry(StreamPacker* packer) {
+  MatchFinder* finder = &packer->finder;
+  const std::uint32_t size = static_cast<std::uint32_t>(finder->data.size());
+  if (size >= kSlideAfter) SlideWindow(finder, size);
+  packer->entryBits = {};
+  packer->entryStart = static_cast<std::uint32_t>(finder->data.size());
+  packer->entryPacked = packer->entryStart;
+}
+
+namespace {
+
+// Packs the entry's input from `entryPacked` up to `end` and hands out the
+// whole bytes written so far.
+void PackInputUpTo(StreamPacker* packer, std::uint32_t end, std::vector<std::uint8_t>* out) {
+  while (packer->entryPacked < end) {
+    const std::uint32_t start = packer->entryPacked;
+    const std::uint32_t stop = std::min(end, start + kStretchInput);
+    PackStretch(packer, start, stop, &packer->entryBits);
+    if (packer->progress != nullptr) packer->progress(packer->progressUser, stop - start);
+    packer->entryPacked = stop;
+  }
+  out->insert(out->end(), packer->entryBits.bytes.begin(), packer->entryBits.bytes.end());
+  packer->entryBits.bytes.clear();
+}
+
+}  // namespace
+
+void PackStreamInput(StreamPacker* packer, const std::uint8_t* bytes, std::uint32_t size,
+                     std::vector<std::uint8_t>* out) {
+  MatchFinder* finder = &packer->finder;
+  finder->data.insert(finder->data.end(), bytes, bytes + size);
+  const std::uint32_t available = static_cast<std::uint32_t>(finder->data.size());
+  // Only whole stretches: how input arrives must not change the packed bytes.
+  PackInputUpTo(packer, available - (available - packer->entryPacked) % kStretchInput, out);
+  // Within an entry only when it is long: sliding takes the entry's own
+  // checkpoint away (it can no longer be stored and the stream go on).
+  if (packer->entryPacked - packer->entryStart >= kSlideAfter) {
+    const std::uint32_t shift = SlideWindow(finder, packer->entryPacked);
+    packer->entryPacked -= shift;
+    packer->entryStart = packer->entryStart > shift ? packer->entryStart - shift : 0;
+  }
+}
+
+void EndStreamEntry(StreamPacker* packer, int padded, std::vector<std::uint8_t>* out) {
+  StreamState* state = &packer->state;
+  PackInputUpTo(packer, static_cast<std::uint32_t>(packer->finder.data.size()), out);
+  // After an entry's last symbol the decoder reads one more symbol when at
+  // least five bytes are left, and takes the marker as a table set to read:
+  // padding must start with a symbol that is not the marker.
+  if (padded && state->haveTables) WriteSymbol(&packer->entryBits, &state->code, FillerSymbol(&state->code));
+  AlignToByte(&packer->entryBits);
+  PackInputUpTo(packer, packer->entryPacked, out);
 }
 
 void PackStreamEntry(StreamPacker* packer, const std::uint8_t* bytes, std::uint32_t size, int padded,
                      std::vector<std::uint8_t>* out) {
-  MatchFinder* finder = &packer->finder;
-  StreamState* state = &packer->state;
-  const std::uint32_t entryStart = static_cast<std::uint32_t>(finder->data.size());
-  finder->data.insert(finder->data.end(), bytes, bytes + size);
-  const std::uint32_t entryEnd = entryStart + size;
+  BeginStreamEntry(packer);
+  PackStreamInput(packer, bytes, size, out);
+  EndStreamEntry(packer, padded, out);
+}
 
-  BitWriter writer{};
-  for (std::uint32_t start = entryStart; start < entryEnd;) {
-    const std::uint32_t end = std::min(entryEnd, start + kStretchInput);
-    PackStretchOrContinue(packer, start, end, &writer);
-    if (packer->progress != nullptr) packer->progress(packer->progressUser, end - start);
-    start = end;
-  }
-  // After an entry's last symbol the decoder reads one more symbol when at
-  // least five bytes are left, and takes the marker as a table set to read:
-  // padding must start with a symbol that is not the marker.
-  if (padded && state->haveTables) WriteSymbol(&writer, &state->code, FillerSymbol(&state->code));
-  AlignToByte(&writer);
-  out->insert(out->end(), writer.bytes.begin(), writer.bytes.end());
+std::uint64_t StreamBytes(const StreamPacker* packer) {
+  return packer->finder.dropped + packer->finder.data.size();
 }
 
 void SaveCheckpoint(const StreamPacker* packer, StreamCheckpoint* checkpoint) {
   checkpoint->state = packer->state;
-  checkpoint->streamSize = static_cast<std::uint32_t>(packer->finder.data.size());
+  checkpoint->streamSize = StreamBytes(packer);
+  checkpoint->dropped = packer->finder.dropped;
 }
 
-void RestoreCheckpoint(StreamPacker* packer, const StreamCheckpoint* checkpoint) {
+int RestoreCheckpoint(StreamPacker* packer, const StreamCheckpoint* checkpoint) {
+  if (packer->finder.dropped != checkpoint->dropped) return 1;
   packer->state = checkpoint->state;
-  TruncateStream(&packer->finder, checkpoint->streamSize);
+  TruncateStream(&packer->finder, static_cast<std::uint32_t>(checkpoint->streamSize - checkpoint->dropped));
+  return 0;
 }

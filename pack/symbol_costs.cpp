@@ -68,3 +68,17 @@ std::uint32_t CommandCost(const SymbolCosts* costs, const LzCommand& command) {
     }
   }
 }
+
+void PriceLengths(const SymbolCosts* costs, LengthPrices* prices) {
+  for (std::uint32_t v = 0; v <= kMaxLengthValue; ++v) {
+    const ClassCode l = SplitLengthValue(v);
+    const std::uint32_t extra = static_cast<std::uint32_t>(l.extraBitCount) * kCostScale;
+    prices->newCopy[v] = costs->cost[kCopySymbol + l.classIndex] + extra;
+    prices->oldCopy[v] = costs->cost[kRepeatCodeOffset + l.classIndex] + extra;
+  }
+}
+
+std::uint32_t DistancePrice(const SymbolCosts* costs, std::uint32_t distance) {
+  const ClassCode d = SplitDistance(distance);
+  return costs->cost[kDistanceCodeOffset + d.classIndex] + static_cast<std::uint32_t>(d.extraBitCount) * kCostScale;
+}

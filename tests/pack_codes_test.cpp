@@ -3,10 +3,13 @@
 // runs and the keep flag, copy classes, and the match finder.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <set>
 
 #include "archive/extraction_context.h"
 #include "common/memory.h"
@@ -75,6 +78,49 @@ TEST(PackHuffman, LengthsAreOptimalAndLimited) {
   EXPECT_EQ(*std::max_element(lengths.begin(), lengths.end()), kMaxCodeLength);
   EXPECT_DOUBLE_EQ(KraftSum(lengths), 1.0);
   for (int s = 1; s < 30; ++s) EXPECT_LE(lengths[s], lengths[s - 1]) << s;  // rarer never shorter
+}
+
+// Random alphabets of the main table's size: whether the quick Huffman build
+// or package-merge made the lengths, they fill the code space exactly, keep
+// the limit, and cost no more than an unlimited Huffman code (the sum of its
+// merged weights) once the limit does not bind.
+TEST(PackHuffman, RandomAlphabetsGetCompleteOptimalCodes) {
+  std::uint32_t state = 7;
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::uint32_t> frequencies(298);
+    for (std::uint32_t& f : frequencies) {
+      state = state * 1103515245u + 12345u;
+      const std::uint32_t shape = (state >> 16) % 8;
+      f = shape < 3 ? 0 : (state >> 8) % (1u << (2 * shape + round % 3));
+    }
+    std::vector<std::uint8_t> lengths(frequencies.size());
+    BuildCodeLengths(frequencies.data(), 298, kMaxCodeLength, lengths.data());
+    std::multiset<std::uint64_t> queue;
+    std::uint64_t cost = 0, optimum = 0;
+    for (std::size_t s = 0; s < frequencies.size(); ++s) {
+      cost += static_cast<std::uint64_t>(frequencies[s]) * lengths[s];
+      if (frequencies[s] != 0) queue.insert(frequencies[s]);
+      EXPECT_EQ(lengths[s] == 0, frequencies[s] == 0) << round;
+    }
+    while (queue.size() > 1) {
+      const std::uint64_t a = *queue.begin();
+      queue.erase(queue.begin());
+      const std::uint64_t b = *queue.begin();
+      queue.erase(queue.begin());
+      optimum += a + b;
+      queue.insert(a + b);
+    }
+    const int longest = *std::max_element(lengths.begin(), lengths.end());
+    EXPECT_LE(longest, kMaxCodeLength) << round;
+    if (optimum > 0) {
+      EXPECT_DOUBLE_EQ(KraftSum(lengths), 1.0) << round;
+    }
+    if (longest < kMaxCodeLength) {
+      EXPECT_EQ(cost, optimum) << round;
+    } else {
+      EXPECT_GE(cost, optimum) << round;
+    }
+  }
 }
 
 TEST(PackHuffman, CanonicalCodesDecodeWithTheDecodersTables) {
@@ -181,7 +227,17 @@ TEST(PackCopyClasses, SplitAsTheDecoderJoins) {
   }
 }
 
+void ExpectNearestCopies(int tree);
+
+// Chains and trees alike, searched without a depth limit.
 TEST(PackMatchFinder, FindsTheNearestCopyOfEachLength) {
+  for (int tree = 0; tree <= 1; ++tree) {
+    SCOPED_TRACE(tree ? "tree" : "chains");
+    ExpectNearestCopies(tree);
+  }
+}
+
+void ExpectNearestCopies(int tree) {
   std::vector<std::uint8_t> data;
   std::uint32_t state = 1;
   for (int i = 0; i < 6000; ++i) {
@@ -189,7 +245,7 @@ TEST(PackMatchFinder, FindsTheNearestCopyOfEachLength) {
     data.push_back(static_cast<std::uint8_t>("abcab"[(state >> 16) % 5]));
   }
   MatchFinder finder;
-  InitMatchFinder(&finder, 1 << 20, 1000);
+  InitMatchFinder(&finder, 1 << 20, 1000, tree);
   finder.data = data;
   const std::uint32_t n = static_cast<std::uint32_t>(data.size());
   MatchCandidate found[kMaxCandidates];

@@ -3,8 +3,10 @@
 // part of the compressor, solid and not, plain and enciphered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "pack/stream_packer.h"
 #include "support_pack.h"
 
 namespace {
@@ -91,6 +93,44 @@ TEST(PackRoundTrip, LongSolidArchivesStartNewStreams) {
   EXPECT_EQ(tally.verified, 6);
 }
 
+// Entries longer than the input the packer keeps: the window slides while
+// they are packed, chains and trees alike, and copies reach across each slide
+// (the text repeats at 900 KiB, within the window).
+TEST(PackRoundTrip, LongEntriesSlideTheWindow) {
+  const Bytes part = Concat({TextLike(100 << 10, 11), RandomBytes(800 << 10, 12)});
+  Bytes text;
+  for (int i = 0; i < 5; ++i) text = Concat({text, part});
+  for (int level : {1, 4}) ExpectRoundTrip("long_text_" + std::to_string(level), {{"LONG.TXT", text}}, level, 0, 1);
+  // Noise stored after the window slid past its start: the stream cannot go
+  // back to before it, so the next entry starts a new one.
+  const std::vector<TestEntry> entries = {
+      {"A.TXT", TextLike(50000, 1)}, {"NOISE.BIN", RandomBytes(9 << 19, 5)}, {"B.TXT", TextLike(50000, 1)}};
+  ExpectRoundTrip("long_noise", entries, 1, 1, 1);
+  const ScopedTempFolder folder;
+  std::vector<int> stored;
+  ASSERT_EQ(WriteTestArchive(folder / "noise.rar", entries, 1, 0, 1, &stored), kArchiveOk);
+  EXPECT_EQ(stored, (std::vector<int>{0, 1, 0}));
+}
+
+// However long the entry and however it arrives, the packer holds a few MiB.
+TEST(PackRoundTrip, StreamedInputKeepsMemoryBounded) {
+  const Bytes text = TextLike(12 << 20, 13);
+  StreamPacker* packer = new StreamPacker;
+  InitStreamPacker(packer, 1);
+  Bytes packed;
+  BeginStreamEntry(packer);
+  std::size_t largest = 0;
+  for (std::size_t off = 0; off < text.size(); off += 300000) {
+    const std::size_t piece = std::min<std::size_t>(300000, text.size() - off);
+    PackStreamInput(packer, text.data() + off, static_cast<std::uint32_t>(piece), &packed);
+    largest = std::max(largest, packer->finder.data.size());
+  }
+  EndStreamEntry(packer, 0, &packed);
+  delete packer;
+  EXPECT_LE(largest, 6u << 20);
+  EXPECT_EQ(DecodeStream({packed}, {static_cast<std::uint32_t>(text.size())})[0], text);
+}
+
 TEST(PackRoundTrip, EncipheredArchives) {
   ExpectRoundTrip("many_small_enciphered", ManySmallFiles(), 5, 1, 1);
   ExpectRoundTrip("mixed_enciphered", MixedFiles(), 4, 1, 1);
@@ -112,22 +152,27 @@ TEST(PackRoundTrip, EncipheredArchiveFailsWithoutThePassword) {
   EXPECT_EQ(tally.failed, 1);
 }
 
+// Real files at every level, the greedy and lazy parses as well as the
+// optimal one, extracted to disk and compared byte for byte.
 TEST(PackRoundTrip, FixturePlaintextsComeBackBitExactly) {
   const char* const names[] = {"etalon.bin", "exe/test.exe", "jpg/test.jpg", "тест.txt"};
   std::vector<TestEntry> entries;
   for (int i = 0; i < 4; ++i) entries.push_back({"F" + std::to_string(i) + ".BIN", Fixture(names[i])});
-  const ScopedTempFolder scratch;
-  const std::string path = scratch / "fixtures.rar";
-  ASSERT_EQ(WriteTestArchive(path, entries, 5, 0, 1), kArchiveOk);
-  const fs::path folder = scratch / "out";
-  fs::create_directories(folder);
-  char target[kPathSize];
-  std::snprintf(target, sizeof target, "%s", folder.string().c_str());
-  const WalkOptions options = {0, nullptr, nullptr};
-  ASSERT_EQ(RunExtraction(nullptr, path.c_str(), target, "", &options), 0);
-  for (const TestEntry& entry : entries) {
-    ASSERT_FALSE(entry.data.empty());
-    EXPECT_EQ(FileBytes((folder / entry.name).string()), entry.data) << entry.name;
+  for (int level = kMinPackLevel; level <= kMaxPackLevel; ++level) {
+    SCOPED_TRACE(level);
+    const ScopedTempFolder scratch;
+    const std::string path = scratch / "fixtures.rar";
+    ASSERT_EQ(WriteTestArchive(path, entries, level, 0, 1), kArchiveOk);
+    const fs::path folder = scratch / "out";
+    fs::create_directories(folder);
+    char target[kPathSize];
+    std::snprintf(target, sizeof target, "%s", folder.string().c_str());
+    const WalkOptions options = {0, nullptr, nullptr};
+    ASSERT_EQ(RunExtraction(nullptr, path.c_str(), target, "", &options), 0);
+    for (const TestEntry& entry : entries) {
+      ASSERT_FALSE(entry.data.empty());
+      EXPECT_EQ(FileBytes((folder / entry.name).string()), entry.data) << entry.name;
+    }
   }
 }
 

@@ -26,13 +26,18 @@
 
 const char kPackUsage[] =
     "usage: mksetup pack [--stub EXE] [--level 1..5] [--encrypt] [--order LISTFILE] [-o OUT] DIR\n"
-    "Packs every file below DIR into one solid RAR 2.0 archive, in the order of\n"
-    "LISTFILE (relative paths, one a line; files it leaves out follow by name) or\n"
-    "else sorted by name. With --stub the result is EXE, zeros up to offset\n"
-    "98,304 and the archive: a setup program that installs DIR. --level trades\n"
-    "speed for size (default 5, the smallest); --encrypt enciphers every entry\n"
-    "with the setup program's password. OUT defaults to setup.exe with --stub and\n"
-    "to archive.rar without. SOURCE_DATE_EPOCH caps the stored file times.\n";
+    "Packs every file below DIR into one solid RAR 2.0 archive: first the files\n"
+    "LISTFILE names (relative paths, one a line), in its order, then the rest by\n"
+    "kind (extension, then name), each file right behind an earlier one with the\n"
+    "same content. With --stub the result is EXE, zeros up to offset 98,304 and\n"
+    "the archive: a setup program that installs DIR. --level trades speed for\n"
+    "size: 1 to 3 take the best match at each place and need about 25 MB of\n"
+    "memory, 4 and 5 (the default, the smallest) parse for the fewest bits and\n"
+    "need about 60 MB,\n"
+    "whatever the size of the files, which are read in pieces. --encrypt\n"
+    "enciphers every entry with the setup program's password. OUT defaults to\n"
+    "setup.exe with --stub and to archive.rar without. SOURCE_DATE_EPOCH caps the\n"
+    "stored file times.\n";
 
 namespace {
 
@@ -65,16 +70,8 @@ bool IsTerminal(std::FILE* stream) {
 #endif
 }
 
-std::FILE* OpenForReading(const fs::path& path) {
-#ifdef _WIN32
-  return _wfopen(path.c_str(), L"rb");
-#else
-  return std::fopen(path.c_str(), "rb");
-#endif
-}
-
 int ReadWholeFile(const fs::path& path, std::uint64_t expected, std::vector<std::uint8_t>* bytes) {
-  std::FILE* in = OpenForReading(path);
+  std::FILE* in = OpenPayloadFile(path);
   if (in == nullptr) return 1;
   bytes->resize(expected);
   const std::size_t got = std::fread(bytes->data(), 1, bytes->size(), in);
@@ -127,6 +124,14 @@ int WriteStub(const PackRequest& request, std::FILE* out, std::int64_t* archiveS
   return 0;
 }
 
+std::int64_t ReadFromFile(void* user, std::uint8_t* buffer, std::uint32_t size) {
+  std::FILE* in = static_cast<std::FILE*>(user);
+  const std::size_t got = std::fread(buffer, 1, size, in);
+  return got == 0 && std::ferror(in) ? -1 : static_cast<std::int64_t>(got);
+}
+
+int RewindFile(void* user) { return std::fseek(static_cast<std::FILE*>(user), 0, SEEK_SET); }
+
 // The progress line: shown on a terminal for large inputs, redrawn when the
 // percentage moves.
 struct Progress {
@@ -162,7 +167,6 @@ int PackFiles(const PackRequest& request, const std::vector<PayloadFile>& files,
   std::string tooLarge;  // the file that would take the archive past 2 GiB
   bool inputFailed = false;
   std::uint64_t packedBytes = 0;
-  std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; result == kArchiveOk && i < files.size(); ++i) {
     const PayloadFile& file = files[i];
     const std::string shown = file.path.generic_string();
@@ -172,16 +176,23 @@ int PackFiles(const PackRequest& request, const std::vector<PayloadFile>& files,
       inputFailed = true;
       break;
     }
-    if (ReadWholeFile(file.path, file.size, &bytes) != 0) {
-      PrintProblem(shown.c_str(), "cannot read the file (or it changed while being read)");
+    std::FILE* in = OpenPayloadFile(file.path);
+    if (in == nullptr) {
+      PrintProblem(shown.c_str(), "cannot read the file");
       inputFailed = true;
       break;
     }
+    const EntrySource source = {ReadFromFile, RewindFile, in};
     const ArchiveEntryInfo info = {file.archiveName.c_str(), file.dosTime, kAttrArchive};
     const std::int64_t before = writer.offset;
-    result = AddArchiveEntry(&writer, &info, bytes.data(), static_cast<std::uint32_t>(bytes.size()), nullptr);
+    result = AddArchiveEntryFrom(&writer, &info, static_cast<std::uint32_t>(file.size), &source, nullptr);
+    std::fclose(in);
     packedBytes += static_cast<std::uint64_t>(writer.offset - before);
     if (result == kArchiveTooLarge) tooLarge = shown;
+    if (result == kArchiveReadFailed) {
+      PrintProblem(shown.c_str(), "cannot read the file (or it changed while being read)");
+      inputFailed = true;
+    }
   }
   if (progress.shown) std::fprintf(stderr, "\r%70s\r", "");
   EndArchive(&writer);

@@ -13,6 +13,7 @@
 #include "tools/mksetup/dos_time.h"
 #include "tools/mksetup/payload_names.h"
 #include "tools/mksetup/report.h"
+#include "tools/mksetup/solid_order.h"
 
 namespace fs = std::filesystem;
 
@@ -86,8 +87,8 @@ int ListFolder(const fs::path& root, std::vector<PayloadFile>* files) {
   return badName ? 1 : 0;
 }
 
-// Reorders `files` to follow the list; files the list leaves out follow it by name.
-int ApplyOrder(const char* orderFile, std::vector<PayloadFile>* files) {
+// Puts the files the list names first, in its order; `listed` receives how many.
+int ApplyOrder(const char* orderFile, std::vector<PayloadFile>* files, std::size_t* listed) {
   std::FILE* list = std::fopen(orderFile, "rb");
   if (list == nullptr) {
     PrintProblem(orderFile, "cannot open the order list");
@@ -126,6 +127,7 @@ int ApplyOrder(const char* orderFile, std::vector<PayloadFile>* files) {
   }
   std::fclose(list);
   if (result != 0) return result;
+  *listed = ordered.size();
   for (const PayloadFile& file : *files)
     if (taken.count(file.archiveName) == 0) ordered.push_back(file);
   *files = std::move(ordered);
@@ -133,6 +135,14 @@ int ApplyOrder(const char* orderFile, std::vector<PayloadFile>* files) {
 }
 
 }  // namespace
+
+std::FILE* OpenPayloadFile(const fs::path& path) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), L"rb");
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
 
 int ArchiveNameOf(const std::string& utf8, std::string* name) {
   name->clear();
@@ -161,5 +171,7 @@ int CollectPayload(const char* folder, const char* orderFile, std::vector<Payloa
   std::sort(files->begin(), files->end(),
             [](const PayloadFile& a, const PayloadFile& b) { return a.archiveName < b.archiveName; });
   if (CheckPayloadNames(*files) != 0) return 1;
-  return orderFile != nullptr ? ApplyOrder(orderFile, files) : 0;
+  std::size_t listed = 0;
+  if (orderFile != nullptr && ApplyOrder(orderFile, files, &listed) != 0) return 1;
+  return OrderForSolidStream(files, listed);
 }

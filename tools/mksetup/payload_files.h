@@ -1,7 +1,9 @@
 // The files `mksetup pack` puts into an archive: every regular file below a
-// folder, named relative to it, in the order of a list file or by name.
+// folder, named relative to it: first those a list file names, in its order,
+// then the rest in the order that packs smallest.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,10 +15,13 @@ struct PayloadFile {
   std::uint64_t size;
 };
 
-// Fills `files`: 0, or 1 after printing what is wrong (unreadable folder,
-// a name that does not fit the archive, an empty folder, a bad list file).
+// Fills `files`: 0, or 1 after printing what is wrong (unreadable folder or
+// file, a name that does not fit the archive, an empty folder, a bad list file).
 int CollectPayload(const char* folder, const char* orderFile, std::vector<PayloadFile>* files);
 
 // The archive form of a relative path given as UTF-8 with '/' or '\'
 // separators: 0, or 1 when a character has no 8-bit form or the name is too long.
 int ArchiveNameOf(const std::string& utf8, std::string* name);
+
+// Opens a file for reading in binary, whatever characters its path holds.
+std::FILE* OpenPayloadFile(const std::filesystem::path& path);

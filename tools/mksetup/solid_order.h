@@ -1,0 +1,13 @@
+// The order of the files in the solid stream: similar content close
+// together, so that each file finds the copies it can use within the window.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "tools/mksetup/payload_files.h"
+
+// Reorders files[first..]: by kind (extension, then name), every file with
+// the same content as an earlier one moved right behind it, so that the
+// second copy costs a few bytes. Files before `first` keep their places.
+// 0, or 1 after printing which file could not be read.
+int OrderForSolidStream(std::vector<PayloadFile>* files, std::size_t first);
