@@ -27,7 +27,7 @@ std::int32_t ReadPackedData(ExtractionContext* context, std::uint8_t* buffer, st
     // A negative packed size would otherwise turn into a huge read.
     if (n <= 0) break;
     const std::int32_t got =
-        ReadStream(context->packedSource, buffer + total, static_cast<std::uint32_t>(n));
+        ReadStream(context->archiveFile, buffer + total, static_cast<std::uint32_t>(n));
     total += got;
     wanted -= got;
     context->packedLeft -= got;
@@ -71,4 +71,12 @@ std::int32_t WriteUnpacked(ExtractionContext* context, const std::uint8_t* data,
     context->dataCrc = ChecksumUpdate(context, context->dataCrc, data, static_cast<std::uint32_t>(n), kind);
   }
   return n;
+}
+
+std::int32_t ReadPackedForDecoder(void* context, std::uint8_t* buffer, std::uint32_t count) {
+  return ReadPackedData(static_cast<ExtractionContext*>(context), buffer, count);
+}
+
+void WriteUnpackedForDecoder(void* context, const std::uint8_t* data, std::uint32_t count) {
+  WriteUnpacked(static_cast<ExtractionContext*>(context), data, static_cast<std::int32_t>(count));
 }

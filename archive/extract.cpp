@@ -23,7 +23,6 @@ std::int32_t RunExtraction(DialogRef dialog, const char* archivePath, char* outp
   context->archivePath = archivePath;
   context->outputFolder = outputFolder;
   AppendBackslash(outputFolder, kPathSize);
-  for (int i = 0; i < 4; ++i) context->multimediaTables[i] = &context->channelTables[i];
   BuildCrcTable(context);
   // The context is zero-filled, so the last byte stays the terminator.
   std::strncpy(context->password, password, sizeof context->password - 1);

@@ -29,3 +29,6 @@ std::int32_t CopyStoredEntry(ExtractionContext* context);
 std::int32_t WriteUnpacked(ExtractionContext* context, const std::uint8_t* data, std::int32_t count);
 // The one source of an entry's packed bytes, deciphered when the entry is encrypted.
 std::int32_t ReadPackedData(ExtractionContext* context, std::uint8_t* buffer, std::uint32_t count);
+// The two as the decoder's source and sink; `context` is the ExtractionContext.
+std::int32_t ReadPackedForDecoder(void* context, std::uint8_t* buffer, std::uint32_t count);
+void WriteUnpackedForDecoder(void* context, const std::uint8_t* data, std::uint32_t count);

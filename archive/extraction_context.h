@@ -6,12 +6,8 @@
 #include <cstdio>
 
 #include "common/product.h"
-#include "unpack/decode_table.h"
+#include "unpack/unpack_state.h"
 
-inline constexpr std::uint32_t kWindowSize = 1u << 20;  // 1 MiB sliding window
-inline constexpr std::uint32_t kWindowMask = kWindowSize - 1;
-inline constexpr int kInputBufferSize = 8192;
-inline constexpr int kPreviousLengthsSize = 4 * kChannelSymbols;  // largest table set: 1028
 inline constexpr int kPasswordSize = 128;
 
 struct MainHeader {
@@ -68,10 +64,9 @@ struct ExtractionContext {
   std::int32_t mainHeaderRead;   // main-header bytes consumed: 13
   std::int32_t blockStart;       // file offset of the block just read
   std::int32_t nextBlock;        // file offset of the block after it
-  std::FILE* packedSource;       // where packed bytes come from (archiveFile)
   std::FILE* outputStream;       // current entry's output, nullptr when discarded
   std::int32_t packedLeft;       // packed bytes of the entry not yet read
-  std::int32_t unpackedLeft;     // unpacked bytes still to produce
+  std::int32_t unpackedLeft;     // bytes the stored copy still writes
   std::uint32_t dataCrc;         // running checksum of the entry's written data
   std::uint32_t headerCrc;       // running CRC-32 of the header just read
   std::int32_t cipherVersion;    // 0 plain; else the entry's unpVer (20+ deciphers)
@@ -81,31 +76,5 @@ struct ExtractionContext {
   std::uint32_t crcSlices[7][256];  // crcSlices[k - 1][b]: byte b followed by k zero bytes, for 8 bytes at a time
   std::uint8_t cipherSubst[256]; // password-dependent byte substitution
 
-  // Decoder state.
-  std::uint8_t* window;          // the sliding window (windowMemory)
-  std::uint32_t unpackPos;       // where the next decoded byte goes
-  std::uint32_t flushedPos;      // bytes before this have been handed out
-  std::uint32_t bitField;        // value of the last 16-bit peek
-  std::uint32_t symbol;          // last decoded symbol
-  std::uint8_t inputBuffer[kInputBufferSize];       // packed input
-  std::uint8_t previousLengths[kPreviousLengthsSize];  // code lengths of the last table set
-  std::uint32_t inputPos;        // byte holding the next unread bit
-  std::uint32_t inputBit;        // bits of that byte already consumed, 0..7
-  std::int32_t inputTop;         // valid bytes in inputBuffer
-  std::uint32_t lastDistance;    // distance of the last copy
-  std::uint32_t lastLength;      // length of the last copy
-  std::uint32_t matchLength;     // length of the copy being decoded
-  std::uint32_t matchDistance;   // distance of the copy being decoded
-  std::uint32_t oldDistances[4]; // ring of the last four copy distances
-  std::uint32_t oldDistanceIndex;  // copies so far; low two bits pick the next slot
-  ChannelTable* multimediaTables[4];  // the four channelTables, in order
-  std::uint32_t multimediaMode;  // 0 LZ tables, 0x8000 multimedia tables
-  std::int32_t channelCount;     // multimedia channels, 1..4
-  std::int32_t currentChannel;   // channel whose table decodes next
-  std::uint32_t windowWritten;   // window bytes from the start that may be nonzero since it was cleared
-  BitLengthTable bitLengthTable; // code of the code lengths
-  MainTable mainTable;           // literals, copy commands, length classes
-  DistanceTable distanceTable;   // distance classes
-  RepeatTable repeatTable;       // length classes after an old-distance copy
-  ChannelTable channelTables[4]; // one table per multimedia channel
+  UnpackState decoder;           // the decoder's own state, one stream per run
 };

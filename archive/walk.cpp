@@ -124,7 +124,6 @@ void PrepareEntryData(ExtractionContext* context, std::FILE* output) {
   if (context->cipherVersion != 0) PrepareEntryCipher(context, context->password);
   context->packedLeft = file.packSize;
   context->unpackedLeft = file.unpSize;
-  context->packedSource = context->archiveFile;
   context->outputStream = output;
   context->skipOutput = output ? 0 : 1;
 }
@@ -135,7 +134,9 @@ void ProcessEntryData(ExtractionContext* context, EntryRun& entry) {
     const std::int32_t copied = CopyStoredEntry(context);
     if (copied != 0) entry.result = copied;
   } else if (file.unpVer > kLastUndecodedVersion) {
-    UnpackEntry(context, context->windowMemory, file.headFlags & kFileSolid);
+    // A broken stream shows as a checksum mismatch, which is what the walk
+    // reports; the decoder's own result adds nothing to that.
+    UnpackEntry(&context->decoder, file.unpSize, file.headFlags & kFileSolid);
   }
 }
 
@@ -192,6 +193,8 @@ std::int32_t WalkEntries(DialogRef dialog, ExtractionContext* context, const Wal
     context->archiveFile = nullptr;
     return kExtractNoWindow;
   }
+  StartUnpack(&context->decoder, context->windowMemory, {ReadPackedForDecoder, context},
+              {WriteUnpackedForDecoder, context});
 
   std::int32_t result = 0;
   for (bool first = true; result == 0 || options->checkOnly; first = false) {

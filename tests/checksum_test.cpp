@@ -13,7 +13,7 @@ namespace {
 const std::uint8_t* Bytes(const char* text) { return reinterpret_cast<const std::uint8_t*>(text); }
 
 TEST(Checksums, Crc32MatchesKnownValues) {
-  auto context = MakeDecoderContext();
+  auto context = MakeChecksumContext();
   EXPECT_EQ(context->crcTable[1], 0x77073096u);
   EXPECT_EQ(context->crcTable[128], 0xEDB88320u);
   EXPECT_EQ(Crc32Update(context.get(), 0xFFFFFFFF, Bytes("abc"), 3), 0xCADBBE3Du);
@@ -25,7 +25,7 @@ TEST(Checksums, Crc32MatchesKnownValues) {
 }
 
 TEST(Checksums, Checksum16AddsAndRotates) {
-  auto context = MakeDecoderContext();
+  auto context = MakeChecksumContext();
   EXPECT_EQ(Checksum16Update(0, Bytes("abc"), 3), 0x0556);
   EXPECT_EQ(Checksum16Update(0xBEEF, nullptr, 0), 0xBEEF);
   // The selector hands only the low half of the state to the 16-bit checksum.

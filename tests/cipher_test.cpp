@@ -32,7 +32,7 @@ TEST(EntryCipher, DeciphersRealStoredEntry) {
   ASSERT_EQ(unpackedSize, 87u);
   std::vector<std::uint8_t> data(header + headerSize, header + headerSize + packedSize);
 
-  auto context = MakeDecoderContext();
+  auto context = MakeChecksumContext();
   PrepareEntryCipher(context.get(), "password");
   for (std::size_t off = 0; off < data.size(); off += kCipherBlockSize) {
     DecipherBlock(context.get(), data.data() + off);
@@ -42,8 +42,8 @@ TEST(EntryCipher, DeciphersRealStoredEntry) {
 
 TEST(EntryCipher, EncipherUndoesDecipherAndKeepsKeysInStep) {
   for (const char* password : {"", "x", "%%4)9kq7", "sixteen-chars-pw", "seventeen-chars-p"}) {
-    auto decipherer = MakeDecoderContext();
-    auto encipherer = MakeDecoderContext();
+    auto decipherer = MakeChecksumContext();
+    auto encipherer = MakeChecksumContext();
     PrepareEntryCipher(decipherer.get(), password);
     PrepareEntryCipher(encipherer.get(), password);
     ASSERT_EQ(0, std::memcmp(decipherer->cipherKey, encipherer->cipherKey, sizeof decipherer->cipherKey));
@@ -65,9 +65,9 @@ TEST(EntryCipher, EncipherUndoesDecipherAndKeepsKeysInStep) {
 TEST(EntryCipher, PasswordLengthDecidesKeyBlocks) {
   // A password of 8 characters enciphers one key block, 17 characters two: the
   // key words after preparation differ from a shorter prefix's.
-  auto eight = MakeDecoderContext();
-  auto sixteen = MakeDecoderContext();
-  auto seventeen = MakeDecoderContext();
+  auto eight = MakeChecksumContext();
+  auto sixteen = MakeChecksumContext();
+  auto seventeen = MakeChecksumContext();
   PrepareEntryCipher(eight.get(), "abcdefgh");
   PrepareEntryCipher(sixteen.get(), "abcdefghijklmnop");
   PrepareEntryCipher(seventeen.get(), "abcdefghijklmnopq");

@@ -19,7 +19,7 @@ std::uint32_t ByteWise(const ExtractionContext* context, std::uint32_t state, co
 }
 
 TEST(Crc32Sliced, MatchesByteWiseOverLengthsAndAlignments) {
-  auto context = MakeDecoderContext();
+  auto context = MakeChecksumContext();
   std::mt19937 random(7);
   std::vector<std::uint8_t> buffer(70000);
   for (auto& b : buffer) b = static_cast<std::uint8_t>(random());
