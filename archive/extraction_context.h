@@ -1,12 +1,18 @@
-// The one record holding all state of an extraction run: header copies, streams,
-// per-entry counters and checksum, the CRC-32 table, the cipher state and the
-// decoder state. Obtained zero-filled by ExtractPayload and released when it returns.
+// The one record holding all state of an extraction run: header copies, the
+// archive input and the host, per-entry counters and checksum, the cipher
+// state, the CRC-32 table and the decoder state. Obtained zero-filled by
+// RunExtraction and released when it returns.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 
+#include "archive/archive_input.h"
+#include "archive/checksum.h"
+#include "archive/cipher.h"
 #include "common/product.h"
 #include "unpack/unpack_state.h"
+
+struct OutputFile;  // an output file of the host's, opaque to the walk
+struct WalkHost;
 
 inline constexpr int kPasswordSize = 128;
 
@@ -51,10 +57,10 @@ struct ExtractionContext {
   BlockHeader lastBlock;    // common part of the block ReadNextHeader stopped at
 
   char* outputFolder;       // caller's target folder (kPathSize buffer), ends in '\'
-  const char* archivePath;  // caller's path of the file that holds the archive
-  std::uint8_t* windowMemory;  // the run's 1 MiB window, owned by ExtractEntries
+  ArchiveInput archive;     // the file that holds the archive, opened by the caller
+  const WalkHost* host;     // what the walk asks of the world outside it
+  std::uint8_t* windowMemory;  // the run's 1 MiB window, owned by the walk
   char fileName[kPathSize];    // current entry's name, '\' separated, NUL-terminated
-  std::FILE* archiveFile;      // open archive stream, nullptr when closed
   std::int32_t archiveKind;    // 0 none, 1 at the start, 2 volume, 3 found by the scan
   std::int32_t archiveStart;   // file offset of the marker when found by the scan
   std::int32_t skipOutput;     // 1 while the current entry is decoded without output
@@ -64,17 +70,14 @@ struct ExtractionContext {
   std::int32_t mainHeaderRead;   // main-header bytes consumed: 13
   std::int32_t blockStart;       // file offset of the block just read
   std::int32_t nextBlock;        // file offset of the block after it
-  std::FILE* outputStream;       // current entry's output, nullptr when discarded
+  OutputFile* outputFile;        // current entry's output; nullptr when discarded or only checked
   std::int32_t packedLeft;       // packed bytes of the entry not yet read
   std::int32_t unpackedLeft;     // bytes the stored copy still writes
   std::uint32_t dataCrc;         // running checksum of the entry's written data
   std::uint32_t headerCrc;       // running CRC-32 of the header just read
   std::int32_t cipherVersion;    // 0 plain; else the entry's unpVer (20+ deciphers)
   std::int32_t formatKind;       // 0 unknown, 1 old format, 2 RAR 2.0
-  std::uint32_t cipherKey[4];    // the four key words K0..K3
-  std::uint32_t crcTable[256];   // CRC-32 table, built once per run
-  std::uint32_t crcSlices[7][256];  // crcSlices[k - 1][b]: byte b followed by k zero bytes, for 8 bytes at a time
-  std::uint8_t cipherSubst[256]; // password-dependent byte substitution
-
+  CipherState cipher;            // key words and substitution of the current entry
+  Crc32Table crcTable;           // CRC-32 tables, built once per run
   UnpackState decoder;           // the decoder's own state, one stream per run
 };

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "archive/checksum.h"
+#include "archive/entry_headers.h"
 #include "archive/extraction_context.h"
 #include "archive/reader.h"
-#include "archive/stream.h"
-#include "archive/walk.h"
+#include "install/extraction_files.h"
 #include "unpack/memory_source.h"
 #include "unpack/unpack.h"
 
@@ -52,30 +52,30 @@ std::int32_t DecodeCorpusEntry(DecoderRun* run, const CorpusEntry& entry, std::v
 bool LoadCorpusArchive(const char* path, CorpusArchive* archive) {
   archive->path = path;
   ExtractionContext* reader = static_cast<ExtractionContext*>(std::calloc(1, sizeof(ExtractionContext)));
-  BuildCrcTable(reader);
-  reader->archivePath = path;
-  if (OpenArchiveFile(reader) != 0) {
+  BuildCrcTable(&reader->crcTable);
+  if (OpenArchiveFile(path, &reader->archive) != 0) {
     std::free(reader);
     return false;
   }
+  const bool found = FindArchive(reader) == 0;
   DecoderRun run;
   StartDecoderRun(&run);
-  while (ReadNextEntry(reader) > 0) {
+  while (found && ReadNextEntry(reader) > 0) {
     const FileHeader& header = reader->fileHeader;
     const std::int32_t dataStart = reader->nextBlock - header.packSize;
-    SeekStream(reader->archiveFile, reader->nextBlock, 0);
+    SeekInput(reader->archive, reader->nextBlock);
     if (!IsDecodable(header) || header.packSize < 0 || header.unpSize < 0) continue;
     CorpusEntry entry;
     entry.name = reader->fileName;
     entry.unpackedSize = header.unpSize;
     entry.solid = (header.headFlags & kFileSolid) != 0;
     entry.packed.resize(static_cast<std::size_t>(header.packSize));
-    SeekStream(reader->archiveFile, dataStart, 0);
-    if (ReadStream(reader->archiveFile, entry.packed.data(), header.packSize) != header.packSize) break;
-    SeekStream(reader->archiveFile, reader->nextBlock, 0);
+    SeekInput(reader->archive, dataStart);
+    if (ReadInput(reader->archive, entry.packed.data(), header.packSize) != header.packSize) break;
+    SeekInput(reader->archive, reader->nextBlock);
 
     DecodeCorpusEntry(&run, entry, &entry.plain);
-    const std::uint32_t crc = ~Crc32Update(reader, 0xFFFFFFFF, entry.plain.data(),
+    const std::uint32_t crc = ~Crc32Update(&reader->crcTable, 0xFFFFFFFF, entry.plain.data(),
                                            static_cast<std::uint32_t>(entry.plain.size()));
     if (crc != header.fileCrc) {
       std::fprintf(stderr, "%s: %s fails its checksum, left out\n", path, entry.name.c_str());
@@ -84,7 +84,7 @@ bool LoadCorpusArchive(const char* path, CorpusArchive* archive) {
     archive->entries.push_back(std::move(entry));
   }
   EndDecoderRun(&run);
-  CloseStream(reader->archiveFile);
+  CloseArchiveFile(&reader->archive);
   std::free(reader);
-  return true;
+  return found;
 }

@@ -16,8 +16,8 @@
 #include <system_error>
 #include <vector>
 
-#include "archive/walk.h"
 #include "common/product.h"
+#include "install/extraction_files.h"
 #include "pack/archive_writer.h"
 #include "pack/stream_packer.h"
 
@@ -75,9 +75,7 @@ double PackArchive(const std::string& path, const std::vector<Bytes>& files, int
 // entry does not come back.
 double CheckArchive(const std::string& path) {
   const Clock::time_point start = Clock::now();
-  const WalkOptions options = {1, nullptr, nullptr};
-  char noFolder[kPathSize] = "";
-  const std::int32_t result = RunExtraction(nullptr, path.c_str(), noFolder, "", &options);
+  const std::int32_t result = CheckArchiveFile(path.c_str(), "", nullptr);
   return result == 0 ? Seconds(start) : -1;
 }
 

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "common/product.h"
-#include "platform/file_system.h"
 
 int AppendBackslash(char* path, int size) {
   std::size_t len = std::strlen(path);
@@ -42,28 +41,6 @@ void CutLastPathComponent(char* path) {
   } else {
     path[end - 1] = '\0';
   }
-}
-
-std::int32_t PathExists(const char* path) {
-  std::uint32_t attributes = 0;
-  return OsGetFileAttributes(path, &attributes) == 0 ? 0 : 2;
-}
-
-std::int32_t CreateFolderTree(const char* path) {
-  int made = OsCreateFolder(path);
-  if (made == kCreateFolderOk) return 0;
-  if (made != kCreateFolderPathNotFound) return 2;
-
-  char parent[kPathSize];
-  if (std::strlen(path) >= sizeof parent) return 2;
-  std::strcpy(parent, path);
-  CutToParentFolder(parent);
-  if (std::strlen(parent) <= 3) return 2;
-  std::int32_t parentResult = CreateFolderTree(parent);
-  if (parentResult != 0) return parentResult;
-
-  made = OsCreateFolder(path);
-  return made == kCreateFolderOk || made == kCreateFolderExists ? 0 : 3;
 }
 
 int JoinPath(char* out, const char* a, const char* b) {

@@ -17,13 +17,6 @@ void CutToParentFolder(char* path);
 // ':', the separator stays. No separator leaves the string empty.
 void CutLastPathComponent(char* path);
 
-// 0 when a file or folder exists at `path`, 2 when not. Mind the sense.
-std::int32_t PathExists(const char* path);
-
-// Creates a folder and its missing parents: 0 created, 2 not (already there, or
-// no parent left to create), 3 a parent was made but the folder still failed.
-std::int32_t CreateFolderTree(const char* path);
-
 // Copies `a` then `b` into `out` (kPathSize bytes). Returns 0, or 1 without
 // touching `out` when the result would not fit.
 int JoinPath(char* out, const char* a, const char* b);

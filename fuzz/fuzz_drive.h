@@ -2,27 +2,25 @@
 // that replays the inputs once found to crash or hang.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
-#include "archive/walk.h"
+#include "archive/extract.h"
+#include "archive/memory_input.h"
 #include "common/product.h"
 #include "unpack/memory_source.h"
 #include "unpack/unpack.h"
 
 // The whole walk over `data` as an archive file, in check mode (nothing is
 // written), once without a password and once with one.
-inline void DriveArchive(const std::uint8_t* data, std::size_t size, const char* scratchPath) {
-  std::FILE* file = std::fopen(scratchPath, "wb");
-  if (!file) std::abort();
-  if (size > 0) std::fwrite(data, 1, size, file);
-  std::fclose(file);
-  const WalkOptions checkOnly = {1, nullptr, nullptr};
+inline void DriveArchive(const std::uint8_t* data, std::size_t size) {
+  const WalkHost nobody = {};
+  const WalkOptions checkOnly = {1, nullptr, nullptr, &nobody};
   for (const char* password : {"", "password"}) {
+    MemoryInput memory = {data, size, 0};
+    const ArchiveInput archive = InputFromMemory(&memory);
     char folder[kPathSize] = "fuzz-output";
-    RunExtraction(nullptr, scratchPath, folder, password, &checkOnly);
+    RunExtraction(&archive, folder, password, &checkOnly);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "common/product.h"
 #include "install/language_probe.h"
 #include "install/registry_values.h"
+#include "platform/disk_paths.h"
 #include "platform/system.h"
 
 namespace {
@@ -22,7 +23,7 @@ int FindProgramsBesideWindows(char* folder) {
     if (AppendBackslash(folder, kPathSize) == 0) {
       std::size_t parentLength = std::strlen(folder);
       if (JoinPath(folder, folder, kGermanProgramsFolder) == 0) {
-        if (PathExists(folder) == 0) return 0;
+        if (PathExists(folder)) return 0;
         folder[parentLength] = '\0';
         if (JoinPath(folder, folder, kEnglishProgramsFolder) == 0) return 0;
       }
@@ -34,10 +35,10 @@ int FindProgramsBesideWindows(char* folder) {
 
 }  // namespace
 
-void GetDefaultTargetFolder(char* folder) {
+void GetDefaultTargetFolder(char* folder, LanguageEntry* languages) {
   folder[0] = '\0';
   if (ReadRememberedFolder(folder) && folder[0] != '\0') {
-    ProbeInstalledLanguages(folder);
+    ProbeInstalledLanguages(folder, languages);
     return;
   }
   ReadProgramFilesFolder(folder);

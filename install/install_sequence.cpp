@@ -5,15 +5,17 @@
 #include "archive/extract.h"
 #include "common/paths.h"
 #include "common/product.h"
+#include "install/extract_payload.h"
+#include "install/install_messages.h"
 #include "install/language_setting.h"
 #include "install/registry_values.h"
 #include "install/shell_links.h"
 #include "install/uninstall_entry.h"
 #include "platform/cursor.h"
+#include "platform/disk_paths.h"
 #include "platform/shell.h"
 #include "platform/system.h"
 #include "resources/resource_ids.h"
-#include "ui/language.h"
 
 namespace {
 
@@ -29,14 +31,14 @@ bool LeavesRoomForInstalledPaths(const char* folder) {
   return std::strlen(folder) + kRoomAfterFolder < static_cast<std::size_t>(kPathSize);
 }
 
-void ShowCannotCreatePath(DialogRef dialog, const char* folder) {
-  const char* text = CannotCreatePathText();
+void ShowCannotCreatePath(DialogRef dialog, const char* folder, std::int32_t uiLanguage) {
+  const char* text = CannotCreatePathText(uiLanguage);
   if (text) OsMessageBox(dialog, text, folder, kMessageError);
 }
 
 // Steps after a successful extraction into `folder` (ending in '\'); none of
 // them changes the result.
-void FinishInstallation(DialogRef dialog, const char* folder) {
+void FinishInstallation(DialogRef dialog, const char* folder, const LanguageEntry* languages) {
   char composed[kPathSize];
   JoinPath(composed, folder, kMainExecutable);
   // The shell-link object needs OLE, which is kept only for the link steps.
@@ -51,14 +53,14 @@ void FinishInstallation(DialogRef dialog, const char* folder) {
 
   JoinPath(composed, folder, FileStem);
   JoinPath(composed, composed, kSettingsExtension);
-  bool settingsExisted = PathExists(composed) == 0;
-  UpdateLanguageSetting(composed);
-  RecordSettingsCreated(settingsExisted ? settingsOwnedBefore : PathExists(composed) == 0);
+  bool settingsExisted = PathExists(composed);
+  UpdateLanguageSetting(composed, languages);
+  RecordSettingsCreated(settingsExisted ? settingsOwnedBefore : PathExists(composed));
 }
 
 }  // namespace
 
-std::int32_t RunInstall(DialogRef dialog) {
+std::int32_t RunInstall(DialogRef dialog, const LanguageEntry* languages, std::int32_t uiLanguage) {
   char folder[kPathSize];
   OsGetItemText(dialog, IDC_FOLDER, folder, kPathSize);
   if (folder[0] == '\0') return kInstallNoFolder;
@@ -66,9 +68,9 @@ std::int32_t RunInstall(DialogRef dialog) {
   CursorRef previousCursor = OsSetWaitCursor();
   OsFailCriticalErrors();
   if (!LeavesRoomForInstalledPaths(folder) ||
-      (PathExists(folder) != 0 && CreateFolderTree(folder) != 0)) {
+      (!PathExists(folder) && CreateFolderTree(folder) != kFolderTreeCreated)) {
     OsRestoreCursor(previousCursor);
-    ShowCannotCreatePath(dialog, folder);
+    ShowCannotCreatePath(dialog, folder, uiLanguage);
     return kInstallFolderRefused;
   }
 
@@ -79,14 +81,14 @@ std::int32_t RunInstall(DialogRef dialog) {
   OsShowItem(dialog, IDC_DESKTOP_LINK, false);
   OsShowItem(dialog, IDC_PROGRESS, true);
 
-  std::int32_t extracted = ExtractPayload(dialog, ownFile, folder);
+  std::int32_t extracted = ExtractPayload(dialog, ownFile, folder, languages, uiLanguage);
   // The dialog stays open after a failure; it must not look busy meanwhile.
   OsRestoreCursor(previousCursor);
   if (extracted != kExtractOk) return kInstallExtractFailed;
 
   AppendBackslash(folder, kPathSize);  // room was made sure of above
   OsSetItemText(dialog, IDC_PROGRESS, "");
-  FinishInstallation(dialog, folder);
+  FinishInstallation(dialog, folder, languages);
 
   char message[kPathSize];
   JoinPath(message, kProductName, kInstalledText);

@@ -3,13 +3,14 @@
 #pragma once
 #include <cstdint>
 
+#include "common/languages.h"
 #include "platform/dialog.h"
 
 // Fills `folder` (kPathSize bytes): the remembered folder exactly as stored
-// (whose help files then preset the language choice), else "Tarvex" under the
-// program-files folder, else under "Programme" or "Program Files" beside the
-// Windows folder. Empty when none of these fits the buffer.
-void GetDefaultTargetFolder(char* folder);
+// (whose help files then preset the flags of `languages`), else "Tarvex" under
+// the program-files folder, else under "Programme" or "Program Files" beside
+// the Windows folder. Empty when none of these fits the buffer.
+void GetDefaultTargetFolder(char* folder, LanguageEntry* languages);
 
 // RunInstallResult: what RunInstall returns. The dialog ends on kInstallDone
 // and stays open on every other value.
@@ -21,7 +22,8 @@ inline constexpr std::int32_t kInstallExtractFailed = 2;  // the extraction show
 inline constexpr std::int32_t kInstallFolderRefused = 3;
 
 // Installs into the folder of the dialog's folder field: creates and remembers
-// the folder, extracts the program's own archive into it, makes the links
-// whose boxes are checked, registers the uninstaller and records the language
-// choice in the product's settings file.
-std::int32_t RunInstall(DialogRef dialog);
+// the folder, extracts the program's own archive into it (the files of the
+// selected `languages`), makes the links whose boxes are checked, registers
+// the uninstaller and records the language choice in the product's settings
+// file. Messages speak `uiLanguage`.
+std::int32_t RunInstall(DialogRef dialog, const LanguageEntry* languages, std::int32_t uiLanguage);

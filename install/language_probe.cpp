@@ -2,8 +2,8 @@
 
 #include "common/paths.h"
 #include "common/product.h"
+#include "platform/disk_paths.h"
 #include "platform/file_search.h"
-#include "ui/language.h"
 
 namespace {
 
@@ -18,18 +18,18 @@ int ComposeHelpPattern(char* pattern, const char* folder, const char* suffix) {
 
 }  // namespace
 
-void ProbeInstalledLanguages(const char* folder) {
-  if (PathExists(folder) != 0) return;
+void ProbeInstalledLanguages(const char* folder, LanguageEntry* languages) {
+  if (!PathExists(folder)) return;
   char withSeparator[kPathSize];
   if (JoinPath(withSeparator, folder, "") != 0 || AppendBackslash(withSeparator, kPathSize) != 0) {
     return;
   }
   // Every name must fit before any flag changes: the rows are set together.
   char pattern[kPathSize];
-  for (const LanguageEntry* row = LanguageTable; row->suffix; ++row) {
+  for (const LanguageEntry* row = languages; row->suffix; ++row) {
     if (ComposeHelpPattern(pattern, withSeparator, row->suffix) != 0) return;
   }
-  for (LanguageEntry* row = LanguageTable; row->suffix; ++row) {
+  for (LanguageEntry* row = languages; row->suffix; ++row) {
     ComposeHelpPattern(pattern, withSeparator, row->suffix);
     if (OsFindFirstFile(pattern) == 0) {
       ++row->selected;

@@ -3,6 +3,7 @@
 #include "common/paths.h"
 #include "common/product.h"
 #include "install/shell_links.h"
+#include "platform/disk_paths.h"
 #include "platform/shell.h"
 
 void CreateLinkToInstalledFile(const char* linkName, const char* fileName, const char* linkFolder,
@@ -17,6 +18,6 @@ void CreateLinkToInstalledFile(const char* linkName, const char* fileName, const
   }
   std::strcpy(workingFolder, target);
   CutLastPathComponent(workingFolder);
-  if (PathExists(target) != 0) return;
+  if (!PathExists(target)) return;
   CreateShellLink(target, workingFolder, linkFile, linkName);
 }

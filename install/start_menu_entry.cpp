@@ -1,6 +1,7 @@
 #include "common/paths.h"
 #include "common/product.h"
 #include "install/shell_links.h"
+#include "platform/disk_paths.h"
 #include "platform/file_system.h"
 #include "platform/shell.h"
 
@@ -10,7 +11,7 @@ void CreateStartMenuEntry(const char* installFolder) {
   if (linkFolder[0] == '\0') GetSpecialFolderPath(kCsidlPrograms, linkFolder);
   if (linkFolder[0] == '\0') return;
   if (AppendPathComponent(linkFolder, kStartMenuFolderName) != 0) return;
-  if (PathExists(linkFolder) != 0) OsCreateFolder(linkFolder);
-  if (PathExists(linkFolder) != 0 || AppendBackslash(linkFolder, kPathSize) != 0) return;
+  if (!PathExists(linkFolder)) OsCreateFolder(linkFolder);
+  if (!PathExists(linkFolder) || AppendBackslash(linkFolder, kPathSize) != 0) return;
   CreateLinkToInstalledFile(kProductName, kMainExecutable, linkFolder, installFolder);
 }

@@ -6,8 +6,8 @@
 
 #include "archive/checksum.h"
 #include "archive/cipher.h"
-#include "archive/extraction_context.h"
 #include "archive/reader.h"
+#include "common/little_endian.h"
 #include "common/memory.h"
 #include "common/product.h"
 #include "pack/stream_packer.h"
@@ -21,19 +21,10 @@ constexpr std::uint8_t kMethodStored = '0';
 constexpr std::int64_t kMaxArchiveOffset = 0x7FFFFFFF;  // the reader's offsets are signed 32-bit
 
 
-void Put16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void Put32(std::uint8_t* p, std::uint32_t v) {
-  Put16(p, v);
-  Put16(p + 2, v >> 16);
-}
-
 // The header CRC: low 16 bits of the CRC-32 of everything after the CRC field.
-void SealHeader(const ExtractionContext* context, std::uint8_t* header, std::uint32_t size) {
-  const std::uint32_t crc = ~Crc32Update(context, 0xFFFFFFFFu, header + 2, size - 2);
-  Put16(header, crc & 0xFFFF);
+void SealHeader(const Crc32Table* crcTable, std::uint8_t* header, std::uint32_t size) {
+  const std::uint32_t crc = ~Crc32Update(crcTable, 0xFFFFFFFFu, header + 2, size - 2);
+  StoreLittleEndian16(header, crc & 0xFFFF);
 }
 
 int WriteBytes(ArchiveWriter* writer, const void* bytes, std::size_t count) {
@@ -44,9 +35,9 @@ int WriteBytes(ArchiveWriter* writer, const void* bytes, std::size_t count) {
 
 void Encipher(ArchiveWriter* writer, std::vector<std::uint8_t>* data) {
   data->resize((data->size() + kCipherBlockSize - 1) / kCipherBlockSize * kCipherBlockSize, 0);
-  PrepareEntryCipher(writer->context, kArchivePassword);
+  PrepareEntryCipher(&writer->cipher, writer->crcTable, kArchivePassword);
   for (std::size_t off = 0; off < data->size(); off += kCipherBlockSize)
-    EncipherBlock(writer->context, data->data() + off);
+    EncipherBlock(&writer->cipher, writer->crcTable, data->data() + off);
 }
 
 std::size_t CipherSize(std::size_t size, int encrypt) {
@@ -64,20 +55,20 @@ int BeginArchive(ArchiveWriter* writer, std::FILE* out, std::int64_t base, int l
   writer->encrypt = encrypt;
   writer->solid = solid;
   writer->streamLimit = kDefaultStreamLimit;
-  writer->context = static_cast<ExtractionContext*>(AllocateZeroed(sizeof(ExtractionContext)));
+  writer->crcTable = static_cast<Crc32Table*>(AllocateZeroed(sizeof(Crc32Table)));
   writer->packer = new (std::nothrow) StreamPacker;
-  if (writer->context == nullptr || writer->packer == nullptr) {
+  if (writer->crcTable == nullptr || writer->packer == nullptr) {
     EndArchive(writer);
     return kArchiveNoMemory;
   }
-  BuildCrcTable(writer->context);
+  BuildCrcTable(writer->crcTable);
   InitStreamPacker(writer->packer, level);
 
   std::uint8_t main[kMainHeaderSize] = {};
   main[2] = kBlockMain;
-  Put16(main + 3, solid ? kMainSolid : 0);
-  Put16(main + 5, kMainHeaderSize);
-  SealHeader(writer->context, main, kMainHeaderSize);
+  StoreLittleEndian16(main + 3, solid ? kMainSolid : 0);
+  StoreLittleEndian16(main + 5, kMainHeaderSize);
+  SealHeader(writer->crcTable, main, kMainHeaderSize);
   int result = WriteBytes(writer, kMarkerBlock, sizeof kMarkerBlock);
   if (result == kArchiveOk) result = WriteBytes(writer, main, sizeof main);
   return result;
@@ -125,19 +116,19 @@ int AddArchiveEntry(ArchiveWriter* writer, const ArchiveEntryInfo* entry, const 
   if (continues) flags |= kFileSolid;
   if (writer->encrypt) flags |= kFileEncrypted;
   h[2] = kBlockFile;
-  Put16(h + 3, flags);
-  Put16(h + 5, headerSize);
-  Put32(h + 7, static_cast<std::uint32_t>(packed.size()));
-  Put32(h + 11, size);
+  StoreLittleEndian16(h + 3, flags);
+  StoreLittleEndian16(h + 5, headerSize);
+  StoreLittleEndian32(h + 7, static_cast<std::uint32_t>(packed.size()));
+  StoreLittleEndian32(h + 11, size);
   h[15] = kHostWin32;
-  Put32(h + 16, ~Crc32Update(writer->context, 0xFFFFFFFFu, data, size));
-  Put32(h + 20, entry->dosTime);
+  StoreLittleEndian32(h + 16, ~Crc32Update(writer->crcTable, 0xFFFFFFFFu, data, size));
+  StoreLittleEndian32(h + 20, entry->dosTime);
   h[24] = kVersion20;
   h[25] = method;
-  Put16(h + 26, nameSize);
-  Put32(h + 28, entry->attributes);
+  StoreLittleEndian16(h + 26, nameSize);
+  StoreLittleEndian32(h + 28, entry->attributes);
   std::memcpy(h + kFileHeaderFixedSize, entry->name, nameSize);
-  SealHeader(writer->context, h, headerSize);
+  SealHeader(writer->crcTable, h, headerSize);
   int result = WriteBytes(writer, header.data(), header.size());
   if (result == kArchiveOk) result = WriteBytes(writer, packed.data(), packed.size());
   return result;
@@ -146,5 +137,5 @@ int AddArchiveEntry(ArchiveWriter* writer, const ArchiveEntryInfo* entry, const 
 void EndArchive(ArchiveWriter* writer) {
   delete writer->packer;
   writer->packer = nullptr;
-  ReleaseBlock(writer->context);
+  ReleaseBlock(writer->crcTable);
 }

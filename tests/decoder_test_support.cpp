@@ -17,12 +17,13 @@ StatePtr MakeDecoderState() {
   return StatePtr(state);
 }
 
-void ContextDeleter::operator()(ExtractionContext* context) const { std::free(context); }
-
-ContextPtr MakeChecksumContext() {
-  auto* context = static_cast<ExtractionContext*>(std::calloc(1, sizeof(ExtractionContext)));
-  BuildCrcTable(context);
-  return ContextPtr(context);
+const Crc32Table& TestCrcTable() {
+  static const Crc32Table table = [] {
+    Crc32Table built;
+    BuildCrcTable(&built);
+    return built;
+  }();
+  return table;
 }
 
 std::vector<std::uint8_t> Finished(const BitWriter& writer) {

@@ -1,12 +1,12 @@
 // Helpers for decoder tests: a started decoder over its own window, the bytes
 // of a bit stream, canonical codes for a list of code lengths, and a table-set
-// writer.
+// writer; and the CRC tables the checksum and cipher tests share.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "archive/extraction_context.h"
+#include "archive/checksum.h"
 #include "pack/bit_writer.h"
 #include "unpack/unpack.h"
 
@@ -18,12 +18,8 @@ using StatePtr = std::unique_ptr<UnpackState, StateDeleter>;
 // and output.
 StatePtr MakeDecoderState();
 
-struct ContextDeleter {
-  void operator()(ExtractionContext* context) const;
-};
-using ContextPtr = std::unique_ptr<ExtractionContext, ContextDeleter>;
-// Zero-filled with the CRC table built, for the checksum and cipher tests.
-ContextPtr MakeChecksumContext();
+// The CRC-32 tables, built once, for the checksum and cipher tests.
+const Crc32Table& TestCrcTable();
 
 // The stream's bytes, the last one completed with zero bits.
 std::vector<std::uint8_t> Finished(const BitWriter& writer);

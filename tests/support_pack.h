@@ -10,6 +10,7 @@
 #include "archive/walk.h"
 #include "common/product.h"
 #include "decoder_test_support.h"
+#include "install/extraction_files.h"
 #include "pack/archive_writer.h"
 #include "support_files.h"
 
@@ -70,9 +71,10 @@ inline std::int32_t CheckTestArchive(const std::string& path, CheckTally* tally,
     else if (outcome != kEntryFolder)
       ++t->failed;
   };
-  const WalkOptions options = {1, note, tally};
-  char noFolder[kPathSize] = "";
-  return RunExtraction(nullptr, path.c_str(), noFolder, password, &options);
+  WalkHost host = {};
+  host.user = tally;
+  host.entryDone = note;
+  return CheckArchiveFile(path.c_str(), password, &host);
 }
 
 // Bytes that compress somewhat, like text: words from a small vocabulary

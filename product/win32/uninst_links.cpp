@@ -9,6 +9,7 @@
 
 #include "common/paths.h"
 #include "common/product.h"
+#include "platform/disk_paths.h"
 #include "product/win32/uninst_steps.h"
 
 namespace {
@@ -37,7 +38,7 @@ int ReadLinkTarget(const char* linkPath, char* target) {
 }
 
 void RemoveLinkToFolder(const char* linkPath, const char* folder, UninstallReport& report) {
-  if (PathExists(linkPath) != 0) return;
+  if (!PathExists(linkPath)) return;
   char target[kPathSize];
   if (ReadLinkTarget(linkPath, target) != 0) return;
   if (!NamesFileInFolder(target, folder, kMainExecutable)) return;

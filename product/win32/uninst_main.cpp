@@ -11,6 +11,7 @@
 
 #include "common/paths.h"
 #include "common/product.h"
+#include "platform/disk_paths.h"
 #include "product/uninstall_plan.h"
 #include "product/worker_arguments.h"
 #include "product/win32/own_files.h"
@@ -83,7 +84,7 @@ int RunRemovalCopy(const WorkerArguments& arguments) {
   char uninstaller[kPathSize];
   if (!IsAbsoluteFolder(arguments.folder) ||
       ComposeInstalledPath(uninstaller, arguments.folder, kUninstaller) != 0 ||
-      PathExists(uninstaller) != 0) {
+      !PathExists(uninstaller)) {
     return kBadArguments;
   }
   // This copy cannot delete itself while it runs; Windows does at its next start.

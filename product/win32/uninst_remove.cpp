@@ -6,6 +6,7 @@
 
 #include "common/paths.h"
 #include "common/product.h"
+#include "platform/disk_paths.h"
 #include "product/payload_files.h"
 #include "product/win32/uninst_steps.h"
 #include "ui/win32/setup_dialog.h"
@@ -47,7 +48,7 @@ UninstallPlan PlanRemoval(const char* folder) {
   InstallRecord record = ReadInstallRecord();
   char mainProgram[kPathSize];
   record.mainProgramPresent = ComposeInstalledPath(mainProgram, folder, kMainExecutable) == 0 &&
-                              PathExists(mainProgram) == 0;
+                              PathExists(mainProgram);
   return PlanUninstall(folder, record);
 }
 
@@ -79,7 +80,7 @@ int RemoveInstallation(const char* folder, int language) {
   if (JoinPath(path, folder, "") == 0) {
     std::size_t length = std::strlen(path);
     if (length > 3 && path[length - 1] == '\\') path[length - 1] = '\0';
-    report.folderKept = !RemoveDirectoryA(path) && PathExists(path) == 0;
+    report.folderKept = !RemoveDirectoryA(path) && PathExists(path);
   }
   ShowReport(report, folder);
   return report.notRemoved == 0 ? 0 : 1;

@@ -5,6 +5,7 @@
 #include "resources/resource_ids.h"
 #include "ui/dialog_choices.h"
 #include "ui/dialog_texts.h"
+#include "ui/language.h"
 #include "ui/language_selection.h"
 #include "ui/win32/folder_browser.h"
 
@@ -16,7 +17,7 @@ void OpenSetupDialog(HWND dialog) {
   CentreOnDesktop(dialog);
 
   char text[kPathSize];
-  GetDefaultTargetFolder(text);
+  GetDefaultTargetFolder(text, LanguageTable);
   SetDlgItemTextA(dialog, IDC_FOLDER, text);
 
   ComposeBannerText(text);
@@ -37,7 +38,7 @@ void OnSetupCommand(HWND dialog, int id) {
     case IDC_OK_BUTTON:
       ReadLanguageSelection(AsDialog(dialog));
       // Any failure has been reported by the sequence; the user may try again.
-      if (RunInstall(AsDialog(dialog)) == kInstallDone) EndDialog(dialog, 0);
+      if (RunInstall(AsDialog(dialog), LanguageTable, UiLanguage) == kInstallDone) EndDialog(dialog, 0);
       break;
     case IDC_EXIT_BUTTON:
       EndDialog(dialog, 0);
