@@ -21,8 +21,6 @@ int ComposeUninstallCommand(char* command, const char* uninstallerPath) {
 
 }  // namespace
 
-int ComposeUninstallKey(char* key) { return JoinPath(key, kUninstallKeyPrefix, kProductName); }
-
 void RegisterUninstall(const char* uninstallerPath) {
   char keyName[kPathSize];
   char command[kPathSize];
@@ -64,7 +62,7 @@ bool SettingsCreatedByEarlierRun(const char* uninstallerPath) {
   if (OsRegOpenKey(kHiveLocalMachine, keyName, kKeyRead, &key) != 0) return false;
   std::uint32_t created = 0;
   std::uint32_t size = sizeof created;
-  const bool read = OsRegQueryValue(key, kSettingsCreatedValue, &created, &size) == 0;
+  const bool read = OsRegQueryValue(key, kSettingsCreatedValue, &created, &size, nullptr) == 0;
   OsRegCloseKey(key);
   return read && size == sizeof created && created == 1;
 }

@@ -34,7 +34,3 @@ int OsSetLastWriteFromDos(const char* path, std::uint32_t dosDateTime);
 std::FILE* OsOpenStream(const char* path, const char* mode, int shareKind);
 // The sharing rule of every stream the program opens.
 inline constexpr int kShareDenyWrite = 1;
-
-// A write-only stream that drops everything written to it, for decoding an
-// archive without output; nullptr when none can be opened.
-std::FILE* OsOpenDiscardStream();

@@ -103,5 +103,3 @@ std::FILE* OsOpenStream(const char* path, const char* mode, int shareKind) {
   if (writes && stat(native.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) return nullptr;
   return std::fopen(native.c_str(), mode);
 }
-
-std::FILE* OsOpenDiscardStream() { return std::fopen("/dev/null", "wb"); }

@@ -8,6 +8,7 @@
 #include "common/product.h"
 #include "platform/disk_paths.h"
 #include "product/payload_files.h"
+#include "product/uninstall_registry.h"
 #include "product/win32/uninst_steps.h"
 #include "ui/win32/setup_dialog.h"
 
@@ -31,6 +32,13 @@ void EndRunningProduct() {
   }
 }
 
+// Removes the uninstall entry or the remembered folder (`removeEntry`), noting in
+// the report what stayed.
+void RemoveRegistryEntry(int (*removeEntry)(char* notRemoved), UninstallReport& report) {
+  char notRemoved[kRegistryNameSize];
+  if (removeEntry(notRemoved) != 0) NoteNotRemoved(report, notRemoved);
+}
+
 }  // namespace
 
 void RemoveInstalledFile(const char* path, UninstallReport& report) {
@@ -45,7 +53,8 @@ void RemoveInstalledFile(const char* path, UninstallReport& report) {
 }
 
 UninstallPlan PlanRemoval(const char* folder) {
-  InstallRecord record = ReadInstallRecord();
+  static InstallRecordTexts texts;
+  InstallRecord record = ReadInstallRecord(&texts);
   char mainProgram[kPathSize];
   record.mainProgramPresent = ComposeInstalledPath(mainProgram, folder, kMainExecutable) == 0 &&
                               PathExists(mainProgram);
@@ -72,8 +81,8 @@ int RemoveInstallation(const char* folder, int language) {
     RemoveInstalledFile(path, report);
   }
   RemoveProductLinks(folder, report);
-  if (plan.removeRegistration) RemoveRegistration(report);
-  if (plan.removeRememberedFolder) RemoveRememberedFolder(report);
+  if (plan.removeRegistration) RemoveRegistryEntry(RemoveUninstallEntry, report);
+  if (plan.removeRememberedFolder) RemoveRegistryEntry(RemoveRememberedFolder, report);
 
   // RemoveDirectory wants the folder without its trailing separator, and only
   // removes it when nothing is left in it.
