@@ -63,6 +63,161 @@ void PriceLengths(const SymbolCosts* costs, LengthPrices* prices) {
   }
 }
 
+// One call of ParseRange: its inputs, its prices, and the graph of paths
+// over the range's positions.
+struct RangeParse {
+  const MatchFinder* finder;
+  const MatchCache* cache;
+  const std::uint8_t* data;      // the stream
+  const std::uint32_t* cost;     // per table-set index
+  LengthPrices prices;
+  std::uint32_t end;             // stream position the range ends at
+  std::uint32_t cached;          // the cache's index of the range's start
+  std::uint32_t states;          // paths kept per position
+  std::vector<ParseNode> nodes;  // `states` per position, the range's end included
+};
+
+// The path whose steps are being offered: node `state` at range index `i`.
+struct Expansion {
+  std::uint32_t i;
+  std::uint32_t state;
+  std::uint32_t pos;            // the stream position of index i
+  std::uint32_t room;           // the longest copy that still ends inside the range
+  std::uint32_t base;           // the cost of reaching pos on this path
+  const CopyHistory* history;   // the decoder's copy history there
+};
+
+// One command from the expanded path to the position it reaches.
+void Relax(RangeParse& parse, const Expansion& from, std::uint32_t price, const LzCommand& command) {
+  const std::uint32_t lastDistance = command.kind == kLiteral ? LastDistance(from.history) : command.distance;
+  OfferPath(&parse.nodes[(from.i + command.length) * parse.states], parse.states, from.base + price, from.i,
+            from.state, lastDistance, &command, 1);
+}
+
+// After `copy` (priced `price`), a literal and a copy from the same distance,
+// now the ring's newest.
+void RelaxRepeatAfterLiteral(RangeParse& parse, const Expansion& from, std::uint32_t price, const LzCommand& copy) {
+  const std::uint32_t literalAt = from.pos + copy.length;
+  if (literalAt + 1 >= parse.end) return;
+  const std::uint32_t distance = copy.distance;
+  const std::uint32_t minLength = MinOldCopy(distance);
+  const std::uint32_t room = std::min({parse.end - literalAt - 1, kMaxCopyLength, MaxOldCopy(distance)});
+  const std::uint32_t length = MatchLengthAt(parse.finder, literalAt + 1, distance, room);
+  if (length < minLength) return;
+  const std::uint8_t literal = parse.data[literalAt];
+  const std::uint32_t totalPrice = price + parse.cost[literal] + parse.cost[kOldDistanceSymbol] +
+                                   parse.prices.oldCopy[length - minLength];
+  const LzCommand steps[kMaxSteps] = {
+      copy, {kLiteral, 0, 1, literal}, {kOldCopy, 0, static_cast<std::uint16_t>(length), distance}};
+  OfferPath(&parse.nodes[(from.i + copy.length + 1 + length) * parse.states], parse.states,
+            from.base + totalPrice, from.i, from.state, distance, steps, kMaxSteps);
+}
+
+// A match at least options.fastLength long is taken alone: the length it
+// covers, or 0 when there is none.
+std::uint32_t RelaxFastMatch(RangeParse& parse, const Expansion& from, const MatchCandidate* match,
+                             const MatchCandidate* matchEnd, std::uint32_t fastLength, const SymbolCosts* costs) {
+  if (match == matchEnd || matchEnd[-1].length < fastLength) return 0;
+  const MatchCandidate& longest = matchEnd[-1];
+  const std::uint32_t length = std::min({longest.length, MaxNewCopy(longest.distance), from.room});
+  if (length < MinNewCopy(longest.distance)) return 0;
+  const LzCommand command{kNewCopy, 0, static_cast<std::uint16_t>(length), longest.distance};
+  Relax(parse, from, CommandCost(costs, command), command);
+  return length;
+}
+
+// The last copy again, when the data repeats it here.
+void RelaxRepeatLast(RangeParse& parse, const Expansion& from) {
+  const CopyHistory& h = *from.history;
+  const std::uint32_t lastDistance = LastDistance(&h);
+  if (h.lastLength != 0 && lastDistance != 0 && lastDistance <= from.pos && h.lastLength <= from.room &&
+      MatchLengthAt(parse.finder, from.pos, lastDistance, h.lastLength) == h.lastLength) {
+    Relax(parse, from, parse.cost[kRepeatLastSymbol],
+          {kRepeatLast, 0, static_cast<std::uint16_t>(h.lastLength), lastDistance});
+  }
+}
+
+// A two-byte copy from a distance of its own short class.
+void RelaxShortCopy(RangeParse& parse, const Expansion& from, const SymbolCosts* costs) {
+  const std::uint32_t pairDistance = parse.cache->pairDistance[parse.cached + from.i];
+  if (pairDistance == 0 || from.room < 2) return;
+  const LzCommand command{kShortCopy, 0, 2, pairDistance};
+  Relax(parse, from, CommandCost(costs, command), command);
+}
+
+// Copies from each distance of the ring, at every length the data allows.
+void RelaxOldDistances(RangeParse& parse, const Expansion& from) {
+  const CopyHistory& h = *from.history;
+  for (int slot = 0; slot < 4; ++slot) {
+    const std::uint32_t distance = OldDistance(&h, slot);
+    if (distance == 0 || distance > from.pos) continue;
+    bool seen = false;  // a distance in the ring twice: the nearer slot is enough
+    for (int s = 0; s < slot; ++s) seen |= OldDistance(&h, s) == distance;
+    if (seen) continue;
+    const std::uint32_t minLength = MinOldCopy(distance);
+    const std::uint32_t longest =
+        MatchLengthAt(parse.finder, from.pos, distance, std::min(from.room, MaxOldCopy(distance)));
+    const std::uint32_t symbolPrice = parse.cost[kOldDistanceSymbol + slot];
+    const auto ringSlot = static_cast<std::uint8_t>(slot);
+    for (std::uint32_t length = minLength; length <= longest; ++length)
+      Relax(parse, from, symbolPrice + parse.prices.oldCopy[length - minLength],
+            {kOldCopy, ringSlot, static_cast<std::uint16_t>(length), distance});
+    if (longest >= minLength)
+      RelaxRepeatAfterLiteral(parse, from, symbolPrice + parse.prices.oldCopy[longest - minLength],
+                              {kOldCopy, ringSlot, static_cast<std::uint16_t>(longest), distance});
+  }
+}
+
+// Copies from the matches found here, each at the lengths no nearer match
+// covers already.
+void RelaxNewCopies(RangeParse& parse, const Expansion& from, const MatchCandidate* match,
+                    const MatchCandidate* matchEnd) {
+  std::uint32_t covered = 2;  // lengths up to here have a nearer distance already
+  for (; match != matchEnd; ++match) {
+    const std::uint32_t distance = match->distance;
+    const std::uint32_t minLength = std::max(MinNewCopy(distance), covered + 1);
+    // The cache may reach past `end` when a part of its range is parsed.
+    const std::uint32_t maxLength = std::min({match->length, MaxNewCopy(distance), from.room});
+    if (minLength <= maxLength) {
+      const ClassCode d = SplitDistance(distance);
+      const std::uint32_t distancePrice = parse.cost[kDistanceCodeOffset + d.classIndex] +
+                                          static_cast<std::uint32_t>(d.extraBitCount) * kCostScale;
+      const std::uint32_t bonus = MinNewCopy(distance);
+      for (std::uint32_t length = minLength; length <= maxLength; ++length)
+        Relax(parse, from, distancePrice + parse.prices.newCopy[length - bonus],
+              {kNewCopy, 0, static_cast<std::uint16_t>(length), distance});
+      RelaxRepeatAfterLiteral(parse, from, distancePrice + parse.prices.newCopy[maxLength - bonus],
+                              {kNewCopy, 0, static_cast<std::uint16_t>(maxLength), distance});
+    }
+    covered = std::max(covered, match->length);
+  }
+}
+
+// The decoder's copy history at a node: its predecessor's, with the node's
+// own copies entered.
+void EnterHistory(RangeParse& parse, ParseNode& node) {
+  node.history = parse.nodes[node.from * parse.states + node.fromState].history;
+  for (std::uint32_t s = 0; s < node.stepCount; ++s)
+    if (node.steps[s].kind != kLiteral) RecordCopy(&node.history, node.steps[s].distance, node.steps[s].length);
+}
+
+// Appends the commands of the cheapest path to the range's end and enters
+// its copies into `history`.
+void TakeCheapestPath(const RangeParse& parse, std::uint32_t n, CopyHistory* history,
+                      std::vector<LzCommand>* commands) {
+  std::vector<LzCommand> path;
+  std::uint32_t state = 0;  // the cheapest
+  for (std::uint32_t i = n; i > 0;) {
+    const ParseNode& node = parse.nodes[i * parse.states + state];
+    for (std::uint32_t s = node.stepCount; s > 0; --s) path.push_back(node.steps[s - 1]);
+    i = node.from;
+    state = node.fromState;
+  }
+  commands->insert(commands->end(), path.rbegin(), path.rend());
+  for (auto it = path.rbegin(); it != path.rend(); ++it)
+    if (it->kind != kLiteral) RecordCopy(history, it->distance, it->length);
+}
+
 }  // namespace
 
 void CollectMatches(MatchFinder* finder, std::uint32_t start, std::uint32_t end, MatchCache* cache) {
@@ -85,143 +240,48 @@ void CollectMatches(MatchFinder* finder, std::uint32_t start, std::uint32_t end,
 void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_t start, std::uint32_t end,
                 const SymbolCosts* costs, const ParseOptions& options, CopyHistory* history,
                 std::vector<LzCommand>* commands) {
-  const std::uint32_t states = std::clamp(options.states, 1u, kMaxStates);
-  const std::uint32_t fastLength = options.fastLength;
-  const std::uint32_t cached = start - cache->start;  // the cache's index of `start`
   const std::uint32_t n = end - start;
-  const std::uint8_t* data = finder->data.data();
-  const std::uint32_t* cost = costs->cost;
-  LengthPrices prices;
-  PriceLengths(costs, &prices);
-
-  std::vector<ParseNode> nodes((n + 1) * states);
-  for (ParseNode& node : nodes) {
+  RangeParse parse;
+  parse.finder = finder;
+  parse.cache = cache;
+  parse.data = finder->data.data();
+  parse.cost = costs->cost;
+  PriceLengths(costs, &parse.prices);
+  parse.end = end;
+  parse.cached = start - cache->start;
+  parse.states = std::clamp(options.states, 1u, kMaxStates);
+  parse.nodes.resize((n + 1) * parse.states);
+  for (ParseNode& node : parse.nodes) {
     node.cost = kNoPath;
     node.lastDistance = 0;
   }
-  nodes[0].cost = 0;
-  nodes[0].history = *history;
-  nodes[0].lastDistance = LastDistance(history);
+  parse.nodes[0].cost = 0;
+  parse.nodes[0].history = *history;
+  parse.nodes[0].lastDistance = LastDistance(history);
 
   std::uint32_t skipUntil = 0;  // positions inside a taken fast match are not expanded
   for (std::uint32_t i = 0; i < n; ++i) {
-    for (std::uint32_t state = 0; state < states; ++state) {
-      ParseNode& node = nodes[i * states + state];
+    for (std::uint32_t state = 0; state < parse.states; ++state) {
+      ParseNode& node = parse.nodes[i * parse.states + state];
       if (node.cost == kNoPath) continue;  // an unused state, or inside a fast match
-      if (i > 0) {
-        node.history = nodes[node.from * states + node.fromState].history;
-        for (std::uint32_t s = 0; s < node.stepCount; ++s)
-          if (node.steps[s].kind != kLiteral)
-            RecordCopy(&node.history, node.steps[s].distance, node.steps[s].length);
-      }
+      if (i > 0) EnterHistory(parse, node);
       if (i < skipUntil) continue;
       const std::uint32_t pos = start + i;
-      const std::uint32_t room = std::min(end - pos, kMaxCopyLength);
-      const std::uint32_t base = node.cost;
-      const std::uint32_t lastHere = LastDistance(&node.history);
-      auto relax = [&](std::uint32_t length, std::uint32_t price, LzCommand command) {
-        OfferPath(&nodes[(i + length) * states], states, base + price, i, state,
-                  command.kind == kLiteral ? lastHere : command.distance, &command, 1);
-      };
-      // After `copy` (priced `price`), a literal and a copy from the same
-      // distance, now the ring's newest.
-      auto relaxRepeatAfterLiteral = [&](std::uint32_t price, LzCommand copy) {
-        const std::uint32_t literalAt = pos + copy.length;
-        if (literalAt + 1 >= end) return;
-        const std::uint32_t distance = copy.distance;
-        const std::uint32_t minLength = MinOldCopy(distance);
-        const std::uint32_t room2 = std::min({end - literalAt - 1, kMaxCopyLength, MaxOldCopy(distance)});
-        const std::uint32_t length2 = MatchLengthAt(finder, literalAt + 1, distance, room2);
-        if (length2 < minLength) return;
-        const std::uint32_t total = copy.length + 1 + length2;
-        const std::uint32_t totalPrice =
-            price + cost[data[literalAt]] + cost[kOldDistanceSymbol] + prices.oldCopy[length2 - minLength];
-        const LzCommand steps[kMaxSteps] = {copy,
-                                            {kLiteral, 0, 1, data[literalAt]},
-                                            {kOldCopy, 0, static_cast<std::uint16_t>(length2), distance}};
-        OfferPath(&nodes[(i + total) * states], states, base + totalPrice, i, state, distance, steps,
-                  kMaxSteps);
-      };
+      const Expansion from = {i, state, pos, std::min(end - pos, kMaxCopyLength), node.cost, &node.history};
+      Relax(parse, from, parse.cost[parse.data[pos]], {kLiteral, 0, 1, parse.data[pos]});
 
-      relax(1, cost[data[pos]], {kLiteral, 0, 1, data[pos]});
-
-      const MatchCandidate* match = cache->matches.data() + cache->firstMatch[cached + i];
-      const MatchCandidate* matchEnd = cache->matches.data() + cache->firstMatch[cached + i + 1];
-      if (match != matchEnd && matchEnd[-1].length >= fastLength) {
-        const MatchCandidate& longest = matchEnd[-1];
-        const std::uint32_t length = std::min({longest.length, MaxNewCopy(longest.distance), room});
-        if (length >= MinNewCopy(longest.distance)) {
-          const LzCommand command{kNewCopy, 0, static_cast<std::uint16_t>(length), longest.distance};
-          relax(length, CommandCost(costs, command), command);
-          skipUntil = i + length;
-          continue;
-        }
+      const MatchCandidate* match = cache->matches.data() + cache->firstMatch[parse.cached + i];
+      const MatchCandidate* matchEnd = cache->matches.data() + cache->firstMatch[parse.cached + i + 1];
+      const std::uint32_t fastLength = RelaxFastMatch(parse, from, match, matchEnd, options.fastLength, costs);
+      if (fastLength != 0) {
+        skipUntil = i + fastLength;
+        continue;
       }
-
-      const CopyHistory& h = node.history;
-      const std::uint32_t lastDistance = LastDistance(&h);
-      if (h.lastLength != 0 && lastDistance != 0 && lastDistance <= pos && h.lastLength <= room &&
-          MatchLengthAt(finder, pos, lastDistance, h.lastLength) == h.lastLength)
-        relax(h.lastLength, cost[kRepeatLastSymbol],
-              {kRepeatLast, 0, static_cast<std::uint16_t>(h.lastLength), lastDistance});
-
-      const std::uint32_t pairDistance = cache->pairDistance[cached + i];
-      if (pairDistance != 0 && room >= 2) {
-        const LzCommand command{kShortCopy, 0, 2, pairDistance};
-        relax(2, CommandCost(costs, command), command);
-      }
-
-      for (int slot = 0; slot < 4; ++slot) {
-        const std::uint32_t distance = OldDistance(&h, slot);
-        if (distance == 0 || distance > pos) continue;
-        bool seen = false;  // a distance in the ring twice: the nearer slot is enough
-        for (int s = 0; s < slot; ++s) seen |= OldDistance(&h, s) == distance;
-        if (seen) continue;
-        const std::uint32_t minLength = MinOldCopy(distance);
-        const std::uint32_t longest =
-            MatchLengthAt(finder, pos, distance, std::min(room, MaxOldCopy(distance)));
-        const std::uint32_t symbolPrice = cost[kOldDistanceSymbol + slot];
-        for (std::uint32_t length = minLength; length <= longest; ++length)
-          relax(length, symbolPrice + prices.oldCopy[length - minLength],
-                {kOldCopy, static_cast<std::uint8_t>(slot), static_cast<std::uint16_t>(length), distance});
-        if (longest >= minLength)
-          relaxRepeatAfterLiteral(
-              symbolPrice + prices.oldCopy[longest - minLength],
-              {kOldCopy, static_cast<std::uint8_t>(slot), static_cast<std::uint16_t>(longest), distance});
-      }
-
-      std::uint32_t covered = 2;  // lengths up to here have a nearer distance already
-      for (; match != matchEnd; ++match) {
-        const std::uint32_t distance = match->distance;
-        const std::uint32_t minLength = std::max(MinNewCopy(distance), covered + 1);
-        // The cache may reach past `end` when a part of its range is parsed.
-        const std::uint32_t maxLength = std::min({match->length, MaxNewCopy(distance), room});
-        if (minLength <= maxLength) {
-          const ClassCode d = SplitDistance(distance);
-          const std::uint32_t distancePrice = cost[kDistanceCodeOffset + d.classIndex] +
-                                              static_cast<std::uint32_t>(d.extraBitCount) * kCostScale;
-          const std::uint32_t bonus = MinNewCopy(distance);
-          for (std::uint32_t length = minLength; length <= maxLength; ++length)
-            relax(length, distancePrice + prices.newCopy[length - bonus],
-                  {kNewCopy, 0, static_cast<std::uint16_t>(length), distance});
-          relaxRepeatAfterLiteral(distancePrice + prices.newCopy[maxLength - bonus],
-                                  {kNewCopy, 0, static_cast<std::uint16_t>(maxLength), distance});
-        }
-        covered = std::max(covered, match->length);
-      }
+      RelaxRepeatLast(parse, from);
+      RelaxShortCopy(parse, from, costs);
+      RelaxOldDistances(parse, from);
+      RelaxNewCopies(parse, from, match, matchEnd);
     }
   }
-
-  // Walk the cheapest path back from the end.
-  std::vector<LzCommand> path;
-  std::uint32_t state = 0;  // the cheapest
-  for (std::uint32_t i = n; i > 0;) {
-    const ParseNode& node = nodes[i * states + state];
-    for (std::uint32_t s = node.stepCount; s > 0; --s) path.push_back(node.steps[s - 1]);
-    i = node.from;
-    state = node.fromState;
-  }
-  commands->insert(commands->end(), path.rbegin(), path.rend());
-  for (auto it = path.rbegin(); it != path.rend(); ++it)
-    if (it->kind != kLiteral) RecordCopy(history, it->distance, it->length);
+  TakeCheapestPath(parse, n, history, commands);
 }
