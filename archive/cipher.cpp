@@ -66,8 +66,7 @@ void TransformBlock(const CipherState* cipher, std::uint8_t* block, bool backwar
   StoreLittleEndian32(block + 12, b ^ key[3]);
 }
 
-}  // namespace
-
+// Folds a ciphertext block into the key words, as both directions do after a block.
 void AdvanceCipherKey(CipherState* cipher, const Crc32Table* crc, const std::uint8_t* block) {
   for (int group = 0; group < 4; ++group) {
     for (int word = 0; word < 4; ++word) {
@@ -75,6 +74,8 @@ void AdvanceCipherKey(CipherState* cipher, const Crc32Table* crc, const std::uin
     }
   }
 }
+
+}  // namespace
 
 void EncipherBlock(CipherState* cipher, const Crc32Table* crc, std::uint8_t* block) {
   TransformBlock(cipher, block, false);

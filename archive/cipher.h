@@ -16,5 +16,3 @@ struct CipherState {
 void PrepareEntryCipher(CipherState* cipher, const Crc32Table* crc, const char* password);
 void DecipherBlock(CipherState* cipher, const Crc32Table* crc, std::uint8_t* block);
 void EncipherBlock(CipherState* cipher, const Crc32Table* crc, std::uint8_t* block);
-// Folds a ciphertext block into the key words, as both directions do after a block.
-void AdvanceCipherKey(CipherState* cipher, const Crc32Table* crc, const std::uint8_t* block);

@@ -14,9 +14,7 @@ inline constexpr std::uint16_t kMainVolume = 0x0001;
 inline constexpr std::uint16_t kMainSolid = 0x0008;
 
 inline constexpr std::uint16_t kFileContinuedFromPrevious = 0x0001;
-inline constexpr std::uint16_t kFileContinuedInNext = 0x0002;
 inline constexpr std::uint16_t kFileEncrypted = 0x0004;
-inline constexpr std::uint16_t kFileComment = 0x0008;
 inline constexpr std::uint16_t kFileSolid = 0x0010;
 inline constexpr std::uint16_t kFileDictionaryMask = 0x00E0;  // all set: a directory
 inline constexpr std::uint16_t kLongBlock = 0x8000;

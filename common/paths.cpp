@@ -7,7 +7,7 @@
 int AppendBackslash(char* path, int size) {
   std::size_t len = std::strlen(path);
   if (len == 0 || path[len - 1] == '\\') return 0;
-  if (len + 2 > static_cast<std::size_t>(size)) return 1;
+  if (len + 2 > static_cast<std::size_t>(size)) return kPathDoesNotFit;
   path[len] = '\\';
   path[len + 1] = '\0';
   return 0;
@@ -46,7 +46,7 @@ void CutLastPathComponent(char* path) {
 int JoinPath(char* out, const char* a, const char* b) {
   std::size_t lenA = std::strlen(a);
   std::size_t lenB = std::strlen(b);
-  if (lenA + lenB + 1 > static_cast<std::size_t>(kPathSize)) return 1;
+  if (lenA + lenB + 1 > static_cast<std::size_t>(kPathSize)) return kPathDoesNotFit;
   std::memmove(out, a, lenA);
   std::memmove(out + lenA, b, lenB + 1);
   return 0;
@@ -56,7 +56,7 @@ int AppendPathComponent(char* path, const char* name) {
   char composed[kPathSize];
   if (JoinPath(composed, path, "") != 0 || AppendBackslash(composed, kPathSize) != 0 ||
       JoinPath(composed, composed, name) != 0) {
-    return 1;
+    return kPathDoesNotFit;
   }
   std::strcpy(path, composed);
   return 0;

@@ -16,21 +16,22 @@ constexpr char kGermanProgramsFolder[] = "Programme";
 constexpr char kEnglishProgramsFolder[] = "Program Files";
 
 // The programs folder on the Windows folder's drive: "Programme" when it
-// exists, else "Program Files" untested. 0, or 1 with `folder` empty.
-int FindProgramsBesideWindows(char* folder) {
+// exists, else "Program Files" untested. False, with `folder` empty, when the
+// Windows folder is not known or the path does not fit.
+bool FindProgramsBesideWindows(char* folder) {
   if (OsGetWindowsFolder(folder, kPathSize) == 0) {
     CutToParentFolder(folder);
     if (AppendBackslash(folder, kPathSize) == 0) {
       std::size_t parentLength = std::strlen(folder);
       if (JoinPath(folder, folder, kGermanProgramsFolder) == 0) {
-        if (PathExists(folder)) return 0;
+        if (PathExists(folder)) return true;
         folder[parentLength] = '\0';
-        if (JoinPath(folder, folder, kEnglishProgramsFolder) == 0) return 0;
+        if (JoinPath(folder, folder, kEnglishProgramsFolder) == 0) return true;
       }
     }
   }
   folder[0] = '\0';
-  return 1;
+  return false;
 }
 
 }  // namespace
@@ -43,8 +44,7 @@ void GetDefaultTargetFolder(char* folder, LanguageEntry* languages) {
   }
   ReadProgramFilesFolder(folder);
   if (folder[0] != '\0' && AppendPathComponent(folder, kDefaultFolderName) == 0) return;
-  if (FindProgramsBesideWindows(folder) == 0 &&
-      AppendPathComponent(folder, kDefaultFolderName) == 0) {
+  if (FindProgramsBesideWindows(folder) && AppendPathComponent(folder, kDefaultFolderName) == 0) {
     return;
   }
   folder[0] = '\0';

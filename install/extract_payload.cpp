@@ -26,13 +26,7 @@ void ShowFailureInDialog(void* user, const char* caption) {
 }  // namespace
 
 std::int32_t ExtractPayload(DialogRef dialog, const char* archivePath, char* outputFolder,
-                            const LanguageEntry* languages, std::int32_t uiLanguage) {
-  return ExtractPayloadWithPassword(dialog, archivePath, outputFolder, languages, uiLanguage, kArchivePassword);
-}
-
-std::int32_t ExtractPayloadWithPassword(DialogRef dialog, const char* archivePath, char* outputFolder,
-                                        const LanguageEntry* languages, std::int32_t uiLanguage,
-                                        const char* password) {
+                            const LanguageEntry* languages, std::int32_t uiLanguage, const char* password) {
   DialogReport report = {dialog, uiLanguage};
   WalkHost host = {};
   UseFilesOnDisk(&host);

@@ -7,13 +7,9 @@
 #include "platform/dialog.h"
 
 // Extracts the archive in `archivePath` into `outputFolder` (a kPathSize
-// buffer that receives a trailing '\') with the program's own password. The
-// entry being extracted is shown in the dialog's progress label; a file that
-// cannot be installed is reported in a message box in `uiLanguage`. The
-// result codes of RunExtraction.
+// buffer that receives a trailing '\'), deciphering with `password` (the
+// program's own; empty: no deciphering). The entry being extracted is shown in
+// the dialog's progress label; a file that cannot be installed is reported in
+// a message box in `uiLanguage`. The result codes of RunExtraction.
 std::int32_t ExtractPayload(DialogRef dialog, const char* archivePath, char* outputFolder,
-                            const LanguageEntry* languages, std::int32_t uiLanguage);
-// The same with a password of the caller's (empty: no deciphering).
-std::int32_t ExtractPayloadWithPassword(DialogRef dialog, const char* archivePath, char* outputFolder,
-                                        const LanguageEntry* languages, std::int32_t uiLanguage,
-                                        const char* password);
+                            const LanguageEntry* languages, std::int32_t uiLanguage, const char* password);

@@ -81,7 +81,7 @@ std::int32_t RunInstall(DialogRef dialog, const LanguageEntry* languages, std::i
   OsShowItem(dialog, IDC_DESKTOP_LINK, false);
   OsShowItem(dialog, IDC_PROGRESS, true);
 
-  std::int32_t extracted = ExtractPayload(dialog, ownFile, folder, languages, uiLanguage);
+  std::int32_t extracted = ExtractPayload(dialog, ownFile, folder, languages, uiLanguage, kArchivePassword);
   // The dialog stays open after a failure; it must not look busy meanwhile.
   OsRestoreCursor(previousCursor);
   if (extracted != kExtractOk) return kInstallExtractFailed;

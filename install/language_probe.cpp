@@ -7,12 +7,12 @@
 
 namespace {
 
-// The help-file pattern of one row, folder + stem + suffix + ".HLP": 0, or 1
-// when it does not fit. Joined rather than formatted: a printf would add a
-// quarter to the size of the setup program.
+// The help-file pattern of one row, folder + stem + suffix + ".HLP": 0, or
+// kPathDoesNotFit. Joined rather than formatted: a printf would add a quarter
+// to the size of the setup program.
 int ComposeHelpPattern(char* pattern, const char* folder, const char* suffix) {
-  if (JoinPath(pattern, folder, FileStem) != 0) return 1;
-  if (JoinPath(pattern, pattern, suffix) != 0) return 1;
+  if (JoinPath(pattern, folder, FileStem) != 0) return kPathDoesNotFit;
+  if (JoinPath(pattern, pattern, suffix) != 0) return kPathDoesNotFit;
   return JoinPath(pattern, pattern, kHelpExtension);
 }
 

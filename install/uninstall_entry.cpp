@@ -12,10 +12,10 @@
 namespace {
 
 // The command that starts the uninstaller: the path in quotes when it holds a
-// blank. 0, or 1 when it does not fit.
+// blank. 0, or kPathDoesNotFit.
 int ComposeUninstallCommand(char* command, const char* uninstallerPath) {
   if (!std::strchr(uninstallerPath, ' ')) return JoinPath(command, uninstallerPath, "");
-  if (JoinPath(command, "\"", uninstallerPath) != 0) return 1;
+  if (JoinPath(command, "\"", uninstallerPath) != 0) return kPathDoesNotFit;
   return JoinPath(command, command, "\"");
 }
 

@@ -51,7 +51,7 @@ int RemoveUninstallEntry(char* notRemoved) {
   const int result = OsRegDeleteKey(kHiveLocalMachine, keyName);
   if (result == 0 || result == kRegNotFound) return 0;
   std::snprintf(notRemoved, kRegistryNameSize, "HKEY_LOCAL_MACHINE\\%s", keyName);
-  return 1;
+  return kRegistryEntryStayed;
 }
 
 int RemoveRememberedFolder(char* notRemoved) {
@@ -65,7 +65,7 @@ int RemoveRememberedFolder(char* notRemoved) {
   if (deleted != 0 && deleted != kRegNotFound) {
     std::snprintf(notRemoved, kRegistryNameSize, "HKEY_CURRENT_USER\\%s\\%s", kRememberedFolderKey,
                   kRememberedFolderValue);
-    return 1;
+    return kRegistryEntryStayed;
   }
   if (subKeys == 0 && values == 0) OsRegDeleteKey(kHiveCurrentUser, kRememberedFolderKey);
   return 0;

@@ -18,10 +18,13 @@ InstallRecord ReadInstallRecord(InstallRecordTexts* texts);
 
 // A registry entry as the uninstaller's report names it.
 inline constexpr int kRegistryNameSize = kPathSize + 32;
-// Deletes the uninstall entry: 0 when it is gone or was never there, else 1
-// with `notRemoved` (kRegistryNameSize bytes) naming the key.
+// What the removals return when the entry could not be deleted; 0 when it is
+// gone or was never there.
+inline constexpr int kRegistryEntryStayed = 1;
+// Deletes the uninstall entry: 0, or kRegistryEntryStayed with `notRemoved`
+// (kRegistryNameSize bytes) naming the key.
 int RemoveUninstallEntry(char* notRemoved);
 // Deletes the remembered folder, and its key when nothing else is left in it:
-// 0 when the value is gone or was never there, else 1 with `notRemoved`
-// (kRegistryNameSize bytes) naming the value.
+// 0, or kRegistryEntryStayed with `notRemoved` (kRegistryNameSize bytes)
+// naming the value.
 int RemoveRememberedFolder(char* notRemoved);

@@ -25,8 +25,6 @@ std::int32_t ExtractionTest::Extract(const StoredArchive& archive) {
 std::int32_t ExtractionTest::ExtractFile(const std::string& archivePath, const char* password) {
   char output[kPathSize];
   std::snprintf(output, sizeof output, "%s", target_.c_str());
-  if (password) {
-    return ExtractPayloadWithPassword(&dialog_, archivePath.c_str(), output, languages_, uiLanguage_, password);
-  }
-  return ExtractPayload(&dialog_, archivePath.c_str(), output, languages_, uiLanguage_);
+  return ExtractPayload(&dialog_, archivePath.c_str(), output, languages_, uiLanguage_,
+                        password ? password : kArchivePassword);
 }

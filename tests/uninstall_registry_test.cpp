@@ -82,7 +82,7 @@ TEST_F(UninstallRegistry, RemovesTheEntryAndNamesItWhenItStays) {
   // A key that another program gave a subkey cannot be deleted.
   RegisterUninstall("C:\\Tarvex\\UnInst.exe");
   SetRegistryText(kHiveLocalMachine, (std::string(kKey) + "\\Extra").c_str(), "V", "x");
-  EXPECT_EQ(RemoveUninstallEntry(notRemoved), 1);
+  EXPECT_EQ(RemoveUninstallEntry(notRemoved), kRegistryEntryStayed);
   EXPECT_EQ(std::string(notRemoved), std::string("HKEY_LOCAL_MACHINE\\") + kKey);
 }
 
