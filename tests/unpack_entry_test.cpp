@@ -45,11 +45,23 @@ LzCode SmallCode() {
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
+// Decodes a non-solid entry of `size` bytes: the table set of `code`, then
+// what `write` puts after it. UnpackEntry's result goes to *result.
+using StreamWriter = void (*)(BitWriter*, const LzCode&);
+std::vector<std::uint8_t> UnpackAfterTables(const LzCode& code, StreamWriter write, std::int32_t size,
+                                            std::int32_t* result) {
+  BitWriter writer{};
+  PutLzTableSet(&writer, code.lengths);
+  write(&writer, code);
+  auto state = MakeDecoderState();
+  return RunUnpack(state.get(), Finished(writer), size, 0, UnpackEntry, result);
+}
+
 TEST(UnpackEntry, CopiesFollowTheirLengthAndDistanceRules) {
   const LzCode code = SmallCode();
   struct Case {
     const char* what;
-    void (*write)(BitWriter*, const LzCode&);
+    StreamWriter write;
     std::int32_t size;
     std::string expected;
   } cases[] = {
@@ -111,12 +123,8 @@ TEST(UnpackEntry, CopiesFollowTheirLengthAndDistanceRules) {
        [](BitWriter*, const LzCode&) {}, 0, ""},
   };
   for (const Case& c : cases) {
-    BitWriter writer{};
-    PutLzTableSet(&writer, code.lengths);
-    c.write(&writer, code);
-    auto state = MakeDecoderState();
     std::int32_t result = -1;
-    EXPECT_EQ(Text(RunUnpack(state.get(), Finished(writer), c.size, 0, UnpackEntry, &result)), c.expected) << c.what;
+    EXPECT_EQ(Text(UnpackAfterTables(code, c.write, c.size, &result)), c.expected) << c.what;
     EXPECT_EQ(result, kUnpackOk) << c.what;
   }
 }
@@ -264,7 +272,7 @@ TEST(UnpackEntry, ResultNamesAStreamThatCannotGiveTheEntry) {
   const LzCode code = SmallCode();
   struct Case {
     const char* what;
-    void (*write)(BitWriter*, const LzCode&);
+    StreamWriter write;
     std::int32_t size;
     std::int32_t expected;
     std::size_t mostWritten;
@@ -287,13 +295,8 @@ TEST(UnpackEntry, ResultNamesAStreamThatCannotGiveTheEntry) {
        kUnpackSizeUnsupported, 0},
   };
   for (const Case& c : cases) {
-    BitWriter writer{};
-    PutLzTableSet(&writer, code.lengths);
-    c.write(&writer, code);
-    auto state = MakeDecoderState();
     std::int32_t result = -1;
-    EXPECT_LE(RunUnpack(state.get(), Finished(writer), c.size, 0, UnpackEntry, &result).size(), c.mostWritten)
-        << c.what;
+    EXPECT_LE(UnpackAfterTables(code, c.write, c.size, &result).size(), c.mostWritten) << c.what;
     EXPECT_EQ(result, c.expected) << c.what;
   }
 }
