@@ -30,7 +30,7 @@ namespace {
 
 constexpr char kOtherLanguages[] = "other";
 
-// The token a LanguageTable row answers to on the command line.
+// The token a language row answers to on the command line.
 bool RowNamed(const LanguageEntry& row, const char* token, std::size_t length) {
   if (row.suffix[2] == '?') {
     return length == std::strlen(kOtherLanguages) && strncasecmp(token, kOtherLanguages, length) == 0;
