@@ -42,11 +42,11 @@ struct FileHeader {
 };
 
 struct BlockHeader {
-  std::uint16_t headCrc;
-  std::uint8_t headType;
-  std::uint16_t headFlags;
-  std::uint16_t headSize;
-  std::uint32_t addSize;  // the 32-bit value at offset 7 (data size under flag 0x8000)
+  std::uint16_t headCrc;    // the stored header CRC
+  std::uint8_t headType;    // 0x73 main, 0x74 file, 0x77 sub-block, ...
+  std::uint16_t headFlags;  // 0x8000: a data size follows the header
+  std::uint16_t headSize;   // header bytes, 7 or more in a readable block
+  std::uint32_t addSize;    // the 32-bit value at offset 7 (data size under flag 0x8000)
 };
 
 struct ExtractionContext {
