@@ -1,43 +1,39 @@
 #include "archive/checksum.h"
 
-#include "archive/extraction_context.h"
+#include "common/little_endian.h"
 
 namespace {
 
 constexpr std::uint32_t kCrc32Polynomial = 0xEDB88320;  // IEEE 802.3, reflected
 
 // Slicing by 8: eight bytes fold into the state with eight lookups at once,
-// crcTable for the last byte and crcSlices[k - 1] for the byte k places before it.
+// `bytes` for the last byte and slices[k - 1] for the byte k places before it.
 constexpr int kSlices = 8;
-
-std::uint32_t LoadLittleEndian32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 // Below this many bytes the byte-wise loop is as quick as any other.
 constexpr std::uint32_t kSlicedMinimum = 32;
 
 }  // namespace
 
-void BuildCrcTable(ExtractionContext* context) {
+void BuildCrcTable(Crc32Table* table) {
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t c = i;
     for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? (c >> 1) ^ kCrc32Polynomial : c >> 1;
-    context->crcTable[i] = c;
+    table->bytes[i] = c;
   }
   for (int k = 1; k < kSlices; ++k) {
-    const std::uint32_t* before = k == 1 ? context->crcTable : context->crcSlices[k - 2];
+    const std::uint32_t* before = k == 1 ? table->bytes : table->slices[k - 2];
     for (int i = 0; i < 256; ++i) {
-      context->crcSlices[k - 1][i] = (before[i] >> 8) ^ context->crcTable[before[i] & 0xFF];
+      table->slices[k - 1][i] = (before[i] >> 8) ^ table->bytes[before[i] & 0xFF];
     }
   }
 }
 
-std::uint32_t Crc32Update(const ExtractionContext* context, std::uint32_t state,
-                          const std::uint8_t* data, std::uint32_t count) {
+std::uint32_t Crc32Update(const Crc32Table* table, std::uint32_t state, const std::uint8_t* data,
+                          std::uint32_t count) {
   if (count >= kSlicedMinimum) {
-    const std::uint32_t* t0 = context->crcTable;
-    const std::uint32_t (*t)[256] = context->crcSlices;  // t[k - 1]: k bytes further back
+    const std::uint32_t* t0 = table->bytes;
+    const std::uint32_t (*t)[256] = table->slices;  // t[k - 1]: k bytes further back
     for (; count >= kSlices; count -= kSlices, data += kSlices) {
       const std::uint32_t low = LoadLittleEndian32(data) ^ state;
       const std::uint32_t high = LoadLittleEndian32(data + 4);
@@ -46,7 +42,7 @@ std::uint32_t Crc32Update(const ExtractionContext* context, std::uint32_t state,
     }
   }
   for (std::uint32_t i = 0; i < count; ++i) {
-    state = context->crcTable[(state ^ data[i]) & 0xFF] ^ (state >> 8);
+    state = table->bytes[(state ^ data[i]) & 0xFF] ^ (state >> 8);
   }
   return state;
 }
@@ -59,8 +55,8 @@ std::uint16_t Checksum16Update(std::uint16_t state, const std::uint8_t* data, st
   return state;
 }
 
-std::uint32_t ChecksumUpdate(const ExtractionContext* context, std::uint32_t state,
-                             const std::uint8_t* data, std::uint32_t count, int kind) {
+std::uint32_t ChecksumUpdate(const Crc32Table* table, std::uint32_t state, const std::uint8_t* data,
+                             std::uint32_t count, int kind) {
   if (kind == kChecksum16) return Checksum16Update(static_cast<std::uint16_t>(state), data, count);
-  return Crc32Update(context, state, data, count);
+  return Crc32Update(table, state, data, count);
 }

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "archive/extraction_context.h"
+#include "common/little_endian.h"
 
 namespace {
 
@@ -34,73 +34,63 @@ constexpr std::uint8_t kBaseSubstitution[256] = {
 
 std::uint32_t RotateLeft(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
-std::uint32_t LoadWord(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void StoreWord(std::uint8_t* p, std::uint32_t w) {
-  p[0] = static_cast<std::uint8_t>(w);
-  p[1] = static_cast<std::uint8_t>(w >> 8);
-  p[2] = static_cast<std::uint8_t>(w >> 16);
-  p[3] = static_cast<std::uint8_t>(w >> 24);
-}
-
-std::uint32_t Substitute(const ExtractionContext* context, std::uint32_t x) {
-  const std::uint8_t* s = context->cipherSubst;
+std::uint32_t Substitute(const CipherState* cipher, std::uint32_t x) {
+  const std::uint8_t* s = cipher->subst;
   return s[x & 0xFF] | (s[(x >> 8) & 0xFF] << 8) | (s[(x >> 16) & 0xFF] << 16) |
          (static_cast<std::uint32_t>(s[x >> 24]) << 24);
 }
 
 // One pass of the rounds over a block; `backwards` runs the key index from 31
 // down, which inverts the forward pass.
-void TransformBlock(ExtractionContext* context, std::uint8_t* block, bool backwards) {
-  const std::uint32_t* key = context->cipherKey;
-  std::uint32_t a = LoadWord(block) ^ key[0];
-  std::uint32_t b = LoadWord(block + 4) ^ key[1];
-  std::uint32_t c = LoadWord(block + 8) ^ key[2];
-  std::uint32_t d = LoadWord(block + 12) ^ key[3];
+void TransformBlock(const CipherState* cipher, std::uint8_t* block, bool backwards) {
+  const std::uint32_t* key = cipher->key;
+  std::uint32_t a = LoadLittleEndian32(block) ^ key[0];
+  std::uint32_t b = LoadLittleEndian32(block + 4) ^ key[1];
+  std::uint32_t c = LoadLittleEndian32(block + 8) ^ key[2];
+  std::uint32_t d = LoadLittleEndian32(block + 12) ^ key[3];
   for (int step = 0; step < kRounds; ++step) {
     int round = backwards ? kRounds - 1 - step : step;
     std::uint32_t roundKey = key[round & 3];
     std::uint32_t t1 = (c + RotateLeft(d, 11)) ^ roundKey;
     std::uint32_t t2 = (d ^ RotateLeft(c, 17)) + roundKey;
-    std::uint32_t newC = a ^ Substitute(context, t1);
-    std::uint32_t newD = b ^ Substitute(context, t2);
+    std::uint32_t newC = a ^ Substitute(cipher, t1);
+    std::uint32_t newD = b ^ Substitute(cipher, t2);
     a = c;
     b = d;
     c = newC;
     d = newD;
   }
-  StoreWord(block, c ^ key[0]);
-  StoreWord(block + 4, d ^ key[1]);
-  StoreWord(block + 8, a ^ key[2]);
-  StoreWord(block + 12, b ^ key[3]);
+  StoreLittleEndian32(block, c ^ key[0]);
+  StoreLittleEndian32(block + 4, d ^ key[1]);
+  StoreLittleEndian32(block + 8, a ^ key[2]);
+  StoreLittleEndian32(block + 12, b ^ key[3]);
 }
 
-}  // namespace
-
-void AdvanceCipherKey(ExtractionContext* context, const std::uint8_t* block) {
+// Folds a ciphertext block into the key words, as both directions do after a block.
+void AdvanceCipherKey(CipherState* cipher, const Crc32Table* crc, const std::uint8_t* block) {
   for (int group = 0; group < 4; ++group) {
     for (int word = 0; word < 4; ++word) {
-      context->cipherKey[word] ^= context->crcTable[block[4 * group + word]];
+      cipher->key[word] ^= crc->bytes[block[4 * group + word]];
     }
   }
 }
 
-void EncipherBlock(ExtractionContext* context, std::uint8_t* block) {
-  TransformBlock(context, block, false);
-  AdvanceCipherKey(context, block);
+}  // namespace
+
+void EncipherBlock(CipherState* cipher, const Crc32Table* crc, std::uint8_t* block) {
+  TransformBlock(cipher, block, false);
+  AdvanceCipherKey(cipher, crc, block);
 }
 
-void DecipherBlock(ExtractionContext* context, std::uint8_t* block) {
+void DecipherBlock(CipherState* cipher, const Crc32Table* crc, std::uint8_t* block) {
   std::uint8_t ciphertext[kCipherBlockSize];
   std::memcpy(ciphertext, block, sizeof ciphertext);
-  TransformBlock(context, block, true);
-  AdvanceCipherKey(context, ciphertext);
+  TransformBlock(cipher, block, true);
+  AdvanceCipherKey(cipher, crc, ciphertext);
 }
 
-void PrepareEntryCipher(ExtractionContext* context, const char* password) {
-  std::memcpy(context->cipherKey, kInitialKey, sizeof kInitialKey);
+void PrepareEntryCipher(CipherState* cipher, const Crc32Table* crc, const char* password) {
+  std::memcpy(cipher->key, kInitialKey, sizeof kInitialKey);
 
   // The password, its terminator and zero padding; an odd length pairs its last
   // character with the terminator, and the key blocks are padded with zeros.
@@ -109,12 +99,12 @@ void PrepareEntryCipher(ExtractionContext* context, const char* password) {
   if (length > sizeof work - 1) length = sizeof work - 1;
   std::memcpy(work, password, length);
 
-  std::memcpy(context->cipherSubst, kBaseSubstitution, sizeof kBaseSubstitution);
-  std::uint8_t* subst = context->cipherSubst;
+  std::memcpy(cipher->subst, kBaseSubstitution, sizeof kBaseSubstitution);
+  std::uint8_t* subst = cipher->subst;
   for (int j = 0; j < 256; ++j) {
     for (std::size_t i = 0; i < length; i += 2) {
-      std::uint8_t n1 = static_cast<std::uint8_t>(context->crcTable[(work[i] - j) & 0xFF]);
-      std::uint8_t n2 = static_cast<std::uint8_t>(context->crcTable[(work[i + 1] + j) & 0xFF]);
+      std::uint8_t n1 = static_cast<std::uint8_t>(crc->bytes[(work[i] - j) & 0xFF]);
+      std::uint8_t n2 = static_cast<std::uint8_t>(crc->bytes[(work[i + 1] + j) & 0xFF]);
       for (int k = 1; n1 != n2; ++k, ++n1) {
         std::uint8_t other = static_cast<std::uint8_t>(n1 + i + k);
         std::uint8_t held = subst[n1];
@@ -123,5 +113,5 @@ void PrepareEntryCipher(ExtractionContext* context, const char* password) {
       }
     }
   }
-  for (std::size_t i = 0; i < length; i += kCipherBlockSize) EncipherBlock(context, work + i);
+  for (std::size_t i = 0; i < length; i += kCipherBlockSize) EncipherBlock(cipher, crc, work + i);
 }

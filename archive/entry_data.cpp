@@ -1,13 +1,11 @@
-// An entry's bytes on their way through: packed bytes in (deciphered when the
-// entry is encrypted), unpacked bytes out (written and checksummed).
-#include <cstdint>
+#include "archive/entry_data.h"
 
 #include "archive/checksum.h"
 #include "archive/cipher.h"
 #include "archive/extract.h"
 #include "archive/extraction_context.h"
 #include "archive/reader.h"
-#include "archive/stream.h"
+#include "archive/walk.h"
 #include "common/memory.h"
 
 namespace {
@@ -23,11 +21,9 @@ std::int32_t ReadPackedData(ExtractionContext* context, std::uint8_t* buffer, st
   std::int64_t wanted = count;
   while (wanted > 0) {
     const std::int64_t n = context->packedLeft < wanted ? context->packedLeft : wanted;
-    if (!context->archiveFile) return 0;
     // A negative packed size would otherwise turn into a huge read.
     if (n <= 0) break;
-    const std::int32_t got =
-        ReadStream(context->packedSource, buffer + total, static_cast<std::uint32_t>(n));
+    const std::int32_t got = ReadInput(context->archive, buffer + total, static_cast<std::uint32_t>(n));
     total += got;
     wanted -= got;
     context->packedLeft -= got;
@@ -40,7 +36,7 @@ std::int32_t ReadPackedData(ExtractionContext* context, std::uint8_t* buffer, st
     // so it still lies inside their buffer.
     for (std::int32_t off = 0; off < total && off + kCipherBlockSize <= static_cast<std::int64_t>(count);
          off += kCipherBlockSize) {
-      DecipherBlock(context, buffer + off);
+      DecipherBlock(&context->cipher, &context->crcTable, buffer + off);
     }
   }
   return total;
@@ -62,13 +58,24 @@ std::int32_t CopyStoredEntry(ExtractionContext* context) {
 }
 
 std::int32_t WriteUnpacked(ExtractionContext* context, const std::uint8_t* data, std::int32_t count) {
-  if (count <= 0) return 0;
-  const std::int32_t n = WriteStream(context->outputStream, data, static_cast<std::uint32_t>(count));
+  if (count <= 0 || context->skipOutput) return 0;
+  // A checked entry goes nowhere, but all of it counts as written.
+  const WalkHost* host = context->host;
+  const std::int32_t n = context->outputFile ? host->writeOutput(host->user, context->outputFile, data,
+                                                                 static_cast<std::uint32_t>(count))
+                                             : count;
   // Only what reached the file is checksummed, so a short write (a full disk)
   // shows up as a checksum failure.
-  if (!context->skipOutput) {
-    const int kind = context->formatKind == kFormatOld ? kChecksum16 : kChecksumCrc32;
-    context->dataCrc = ChecksumUpdate(context, context->dataCrc, data, static_cast<std::uint32_t>(n), kind);
-  }
+  const int kind = context->formatKind == kFormatOld ? kChecksum16 : kChecksumCrc32;
+  context->dataCrc =
+      ChecksumUpdate(&context->crcTable, context->dataCrc, data, static_cast<std::uint32_t>(n), kind);
   return n;
+}
+
+std::int32_t ReadPackedForDecoder(void* context, std::uint8_t* buffer, std::uint32_t count) {
+  return ReadPackedData(static_cast<ExtractionContext*>(context), buffer, count);
+}
+
+void WriteUnpackedForDecoder(void* context, const std::uint8_t* data, std::uint32_t count) {
+  WriteUnpacked(static_cast<ExtractionContext*>(context), data, static_cast<std::int32_t>(count));
 }

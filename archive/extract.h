@@ -1,12 +1,12 @@
-// The extraction driver: walks the archive's entries into the target folder.
+// The extraction driver: one run over the entries of an archive, with its own
+// ExtractionContext.
 #pragma once
 #include <cstdint>
 
-#include "platform/dialog.h"
+#include "archive/archive_input.h"
+#include "archive/walk.h"
 
-struct ExtractionContext;
-
-// Result codes of ExtractPayload and ExtractEntries.
+// Result codes of RunExtraction and of the walk.
 inline constexpr std::int32_t kExtractOk = 0;
 inline constexpr std::int32_t kExtractFailed = 1;        // no context, bad version, output not creatable, unsafe name
 inline constexpr std::int32_t kExtractNoArchive = 2;     // not opened, not found, continued volume
@@ -14,18 +14,8 @@ inline constexpr std::int32_t kExtractBadChecksum = 3;
 inline constexpr std::int32_t kExtractNoWindow = 9;
 inline constexpr std::int32_t kExtractNoCopyBuffer = -1;
 
-// Control that shows the entry being extracted.
-inline constexpr int kProgressLabelId = 107;
-
-// Extracts the archive in `archivePath` into `outputFolder` (a kPathSize
-// buffer that receives a trailing '\'), with the program's own password.
-std::int32_t ExtractPayload(DialogRef dialog, const char* archivePath, char* outputFolder);
-// The same with a password of the caller's (empty: no deciphering).
-std::int32_t ExtractPayloadWithPassword(DialogRef dialog, const char* archivePath,
-                                        char* outputFolder, const char* password);
-std::int32_t ExtractEntries(DialogRef dialog, ExtractionContext* context);
-std::int32_t CopyStoredEntry(ExtractionContext* context);
-// Writes unpacked bytes and keeps the running checksum; returns the count written.
-std::int32_t WriteUnpacked(ExtractionContext* context, const std::uint8_t* data, std::int32_t count);
-// The one source of an entry's packed bytes, deciphered when the entry is encrypted.
-std::int32_t ReadPackedData(ExtractionContext* context, std::uint8_t* buffer, std::uint32_t count);
+// Extracts the archive in `archive` (opened by the caller, standing at its
+// start) into `outputFolder` (a kPathSize buffer that receives a trailing
+// '\'), deciphering with `password` (empty: no deciphering).
+std::int32_t RunExtraction(const ArchiveInput* archive, char* outputFolder, const char* password,
+                           const WalkOptions* options);

@@ -27,9 +27,9 @@
 
 #include "archive/checksum.h"
 #include "archive/extraction_context.h"
-#include "archive/stream.h"
+#include "common/file_attributes.h"
+#include "common/little_endian.h"
 #include "common/memory.h"
-#include "platform/file_system.h"
 
 namespace {
 
@@ -42,15 +42,6 @@ constexpr int kMainTypeAfterMarker = 9;
 constexpr int kMinimumBlockSize = 7;
 constexpr int kCrcSkippedBytes = 2;  // the stored CRC itself is not covered
 constexpr std::uint16_t kMaxNameSize = kPathSize - 1;
-
-std::uint16_t Read16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t Read32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 // The header CRC stores only the low 16 bits of the complemented CRC-32.
 bool HeaderCrcMatches(std::uint32_t state, std::uint16_t stored) {
@@ -72,8 +63,8 @@ void TryScanCandidate(ExtractionContext* context, const std::uint8_t* buffer, in
       std::memcmp(buffer + markIndex, kOldSfxMark, sizeof kOldSfxMark) == 0) {
     context->formatKind = kFormatOld;
     context->archiveStart = streamPos + k;
-    SeekStream(context->archiveFile, context->archiveStart, 0);
-    ReadBlockHeader(context, kBlockMain);
+    SeekInput(context->archive, context->archiveStart);
+    ReadMainHeader(context);
     context->archiveKind = kArchiveScanned;
     return;
   }
@@ -82,9 +73,9 @@ void TryScanCandidate(ExtractionContext* context, const std::uint8_t* buffer, in
       buffer[k + kMainTypeAfterMarker] == kBlockMain) {
     context->formatKind = kFormatRar20;
     context->archiveStart = streamPos + k;
-    SeekStream(context->archiveFile, context->archiveStart, 0);
-    ReadStream(context->archiveFile, context->marker, sizeof context->marker);
-    ReadBlockHeader(context, kBlockMain);
+    SeekInput(context->archive, context->archiveStart);
+    ReadInput(context->archive, context->marker, sizeof context->marker);
+    ReadMainHeader(context);
     context->archiveKind =
         (context->mainHeader.headFlags & kMainVolume) ? kArchiveVolume : kArchiveScanned;
   }
@@ -94,9 +85,9 @@ void TryScanCandidate(ExtractionContext* context, const std::uint8_t* buffer, in
 void ScanForArchive(ExtractionContext* context) {
   std::uint8_t* buffer = static_cast<std::uint8_t*>(AllocateZeroed(kScanBufferSize));
   if (!buffer) return;
-  const int streamPos = TellStream(context->archiveFile);
+  const int streamPos = static_cast<int>(TellInput(context->archive));
   // One byte short of the buffer: its last byte stays 0 as a sentinel.
-  const int got = ReadStream(context->archiveFile, buffer, kScanBufferSize - 1);
+  const int got = ReadInput(context->archive, buffer, kScanBufferSize - 1);
   for (int k = 0; k < got && context->archiveKind == 0; ++k) {
     const void* found = std::memchr(buffer + k, kMarkerBlock[0], static_cast<std::size_t>(got - k));
     if (!found) break;
@@ -108,37 +99,39 @@ void ScanForArchive(ExtractionContext* context) {
 
 }  // namespace
 
-std::int32_t ReadBlockHeader(ExtractionContext* context, int type) {
+std::int32_t ReadMainHeader(ExtractionContext* context) {
+  std::uint8_t bytes[kMainHeaderSize] = {};
+  const std::int32_t got = ReadInput(context->archive, bytes, kMainHeaderSize);
+  MainHeader& main = context->mainHeader;
+  main.headCrc = LoadLittleEndian16(bytes);
+  main.headType = bytes[2];
+  main.headFlags = LoadLittleEndian16(bytes + 3);
+  main.headSize = LoadLittleEndian16(bytes + 5);
+  main.reserved1 = LoadLittleEndian16(bytes + 7);
+  main.reserved2 = LoadLittleEndian32(bytes + 9);
+  context->headerCrc =
+      Crc32Update(&context->crcTable, 0xFFFFFFFF, bytes + kCrcSkippedBytes, kMainHeaderSize - kCrcSkippedBytes);
+  return got;
+}
+
+std::int32_t ReadFileHeader(ExtractionContext* context) {
   std::uint8_t bytes[kFileHeaderFixedSize] = {};
-  if (type == kBlockMain) {
-    const std::int32_t got = ReadStream(context->archiveFile, bytes, kMainHeaderSize);
-    MainHeader& main = context->mainHeader;
-    main.headCrc = Read16(bytes);
-    main.headType = bytes[2];
-    main.headFlags = Read16(bytes + 3);
-    main.headSize = Read16(bytes + 5);
-    main.reserved1 = Read16(bytes + 7);
-    main.reserved2 = Read32(bytes + 9);
-    context->headerCrc = Crc32Update(context, 0xFFFFFFFF, bytes + kCrcSkippedBytes,
-                                     kMainHeaderSize - kCrcSkippedBytes);
-    return got;
-  }
-  const std::int32_t got = ReadStream(context->archiveFile, bytes, kFileHeaderFixedSize);
+  const std::int32_t got = ReadInput(context->archive, bytes, kFileHeaderFixedSize);
   FileHeader& file = context->fileHeader;
-  file.headCrc = Read16(bytes);
+  file.headCrc = LoadLittleEndian16(bytes);
   file.headType = bytes[2];
-  file.headFlags = Read16(bytes + 3);
-  file.headSize = Read16(bytes + 5);
-  file.packSize = static_cast<std::int32_t>(Read32(bytes + 7));
-  file.unpSize = static_cast<std::int32_t>(Read32(bytes + 11));
+  file.headFlags = LoadLittleEndian16(bytes + 3);
+  file.headSize = LoadLittleEndian16(bytes + 5);
+  file.packSize = static_cast<std::int32_t>(LoadLittleEndian32(bytes + 7));
+  file.unpSize = static_cast<std::int32_t>(LoadLittleEndian32(bytes + 11));
   file.hostOs = bytes[15];
-  file.fileCrc = Read32(bytes + 16);
-  file.fileTime = Read32(bytes + 20);
+  file.fileCrc = LoadLittleEndian32(bytes + 16);
+  file.fileTime = LoadLittleEndian32(bytes + 20);
   file.unpVer = bytes[24];
   file.method = bytes[25];
-  file.nameSize = Read16(bytes + 26);
-  file.fileAttr = Read32(bytes + 28);
-  context->headerCrc = Crc32Update(context, 0xFFFFFFFF, bytes + kCrcSkippedBytes,
+  file.nameSize = LoadLittleEndian16(bytes + 26);
+  file.fileAttr = LoadLittleEndian32(bytes + 28);
+  context->headerCrc = Crc32Update(&context->crcTable, 0xFFFFFFFF, bytes + kCrcSkippedBytes,
                                    kFileHeaderFixedSize - kCrcSkippedBytes);
   return got;
 }
@@ -149,35 +142,33 @@ std::int32_t OpenArchive(ExtractionContext* context) {
   context->mainHeaderBad = 0;
   context->formatKind = 0;
 
-  if (ReadStream(context->archiveFile, context->marker, sizeof context->marker) <
+  if (ReadInput(context->archive, context->marker, sizeof context->marker) <
       static_cast<std::int32_t>(sizeof context->marker)) {
-    return 0;
+    return kArchiveNotFound;
   }
   if (std::memcmp(context->marker, kMarkerBlock, sizeof kMarkerBlock) == 0) {
     context->formatKind = kFormatRar20;
-    if (ReadBlockHeader(context, kBlockMain) != kMainHeaderSize) return 0;
+    if (ReadMainHeader(context) != kMainHeaderSize) return kArchiveNotFound;
     context->archiveKind =
         (context->mainHeader.headFlags & kMainVolume) ? kArchiveVolume : kArchiveAtStart;
   } else {
     ScanForArchive(context);
-    if (context->archiveKind == 0) return 0;
+    if (context->archiveKind == 0) return kArchiveNotFound;
   }
 
   context->mainHeaderRead = kMainHeaderSize;
   if (!HeaderCrcMatches(context->headerCrc, context->mainHeader.headCrc)) context->mainHeaderBad = 1;
-  return context->archiveKind;
+  return 0;
 }
 
-std::int32_t ReadNextHeader(ExtractionContext* context, int wanted) {
+std::int32_t ReadNextHeader(ExtractionContext* context, std::uint8_t wantedType, bool stopAtSubBlock) {
   context->fileHeaderBad = 0;
   const FileHeader saved = context->fileHeader;
-  const bool stopAtSubBlock = (wanted & kStopAtSubBlock) != 0;
-  const int wantedType = wanted & 0xFF;
 
   std::int32_t n = 0;
   for (;;) {
-    context->blockStart = TellStream(context->archiveFile);
-    n = ReadBlockHeader(context, kBlockFile);
+    context->blockStart = static_cast<std::int32_t>(TellInput(context->archive));
+    n = ReadFileHeader(context);
     const FileHeader& block = context->fileHeader;
     if (n != 0) {
       if (block.headSize < kMinimumBlockSize) return 0;
@@ -191,7 +182,7 @@ std::int32_t ReadNextHeader(ExtractionContext* context, int wanted) {
         (stopAtSubBlock && block.headType == kBlockSub)) {
       break;
     }
-    SeekStream(context->archiveFile, context->nextBlock, 0);
+    SeekInput(context->archive, context->nextBlock);
   }
 
   const FileHeader& found = context->fileHeader;
@@ -202,10 +193,10 @@ std::int32_t ReadNextHeader(ExtractionContext* context, int wanted) {
     FileHeader& file = context->fileHeader;
     if (file.nameSize > kMaxNameSize) file.nameSize = kMaxNameSize;
     std::memset(context->fileName, 0, sizeof context->fileName);
-    ReadStream(context->archiveFile, context->fileName, file.nameSize);
+    ReadInput(context->archive, context->fileName, file.nameSize);
     if (context->formatKind == kFormatRar20) {
       const std::uint32_t state =
-          Crc32Update(context, context->headerCrc,
+          Crc32Update(&context->crcTable, context->headerCrc,
                       reinterpret_cast<const std::uint8_t*>(context->fileName), file.nameSize);
       if (!HeaderCrcMatches(state, file.headCrc)) context->fileHeaderBad = 1;
     }
@@ -215,7 +206,7 @@ std::int32_t ReadNextHeader(ExtractionContext* context, int wanted) {
   }
 
   context->fileHeader = saved;
-  SeekStream(context->archiveFile, context->blockStart, 0);
+  SeekInput(context->archive, context->blockStart);
   return n;
 }
 

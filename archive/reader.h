@@ -9,15 +9,12 @@ inline constexpr std::uint8_t kMarkerBlock[7] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0
 inline constexpr std::uint8_t kBlockMain = 0x73;
 inline constexpr std::uint8_t kBlockFile = 0x74;
 inline constexpr std::uint8_t kBlockSub = 0x77;
-inline constexpr std::uint16_t kStopAtSubBlock = 0x8000;
 
 inline constexpr std::uint16_t kMainVolume = 0x0001;
 inline constexpr std::uint16_t kMainSolid = 0x0008;
 
 inline constexpr std::uint16_t kFileContinuedFromPrevious = 0x0001;
-inline constexpr std::uint16_t kFileContinuedInNext = 0x0002;
 inline constexpr std::uint16_t kFileEncrypted = 0x0004;
-inline constexpr std::uint16_t kFileComment = 0x0008;
 inline constexpr std::uint16_t kFileSolid = 0x0010;
 inline constexpr std::uint16_t kFileDictionaryMask = 0x00E0;  // all set: a directory
 inline constexpr std::uint16_t kLongBlock = 0x8000;
@@ -36,14 +33,21 @@ inline constexpr int kFileHeaderFixedSize = 32;
 // The scan looks at most this far into a file: 'R' at offsets 7..250,005.
 inline constexpr int kScanBufferSize = 250000;
 
-// archiveKind (1, 2 or 3), or 0 when no archive was found. Expects archiveFile
-// open at the place the archive may start; leaves it after the main header.
+// Result of OpenArchive when no archive is found (or its main header cannot be read).
+inline constexpr std::int32_t kArchiveNotFound = 1;
+
+// Finds the archive where the input stands or, failing that, by the bounded
+// scan: 0 with archiveKind set (1, 2 or 3) and the input just after the 13
+// main-header bytes, or kArchiveNotFound with archiveKind 0.
 std::int32_t OpenArchive(ExtractionContext* context);
-// Reads 13 bytes (type 0x73) into mainHeader or 32 bytes (0x74) into fileHeader.
-std::int32_t ReadBlockHeader(ExtractionContext* context, int type);
-// Bytes read for the header found (32 + name size for a file header), 0 when no
-// further header can be read. wanted: low 8 bits the type (0 any), 0x8000 also
-// stop at a 0x77 block.
-std::int32_t ReadNextHeader(ExtractionContext* context, int wanted);
+// The 13 fixed bytes of a main header into mainHeader: the count read.
+std::int32_t ReadMainHeader(ExtractionContext* context);
+// The 32 fixed bytes of a file header into fileHeader, whatever block lies at
+// the input's position: the count read.
+std::int32_t ReadFileHeader(ExtractionContext* context);
+// Steps over blocks up to the next one of `wantedType` (0: any block), or of
+// type 0x77 when `stopAtSubBlock`. Bytes read for the header found (32 + name
+// size for a file header), 0 when no further header can be read.
+std::int32_t ReadNextHeader(ExtractionContext* context, std::uint8_t wantedType, bool stopAtSubBlock);
 void NormalizeFileHeader(ExtractionContext* context);
 void ApplyHostAttributes(ExtractionContext* context);

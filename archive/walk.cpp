@@ -3,19 +3,17 @@
 #include "archive/walk.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "archive/cipher.h"
+#include "archive/entry_data.h"
+#include "archive/entry_headers.h"
 #include "archive/extract.h"
 #include "archive/extraction_context.h"
 #include "archive/language_filter.h"
 #include "archive/output_path.h"
 #include "archive/reader.h"
-#include "archive/stream.h"
+#include "common/file_attributes.h"
 #include "common/memory.h"
-#include "common/paths.h"
-#include "platform/file_system.h"
-#include "ui/language.h"
 #include "unpack/unpack.h"
 
 namespace {
@@ -30,40 +28,31 @@ constexpr std::uint8_t kLastUndecodedVersion = 15;
 struct EntryRun {
   char outputPath[kPathSize];  // empty when no safe path was formed
   bool pathUsable;             // outputPath lies inside the folder and may be touched
-  bool written;                // the data goes to a file (the discarding stream in check mode)
+  bool written;                // the data goes to a file (to nowhere in check mode)
   std::int32_t result;         // what the entry adds to the walk's result
   int outcome;                 // kEntry* for the report
 };
 
-void Report(const WalkOptions* options, const ExtractionContext* context, const EntryRun& entry) {
-  if (options->entryDone) options->entryDone(options->user, context, entry.outcome, entry.outputPath);
+void Report(const ExtractionContext* context, const EntryRun& entry) {
+  const WalkHost* host = context->host;
+  if (host->entryDone) host->entryDone(host->user, context, entry.outcome, entry.outputPath);
 }
 
-void Complain(DialogRef dialog, const WalkOptions* options, const char* caption) {
-  if (!options->checkOnly) ShowFileInstallError(dialog, caption);
+void Complain(const ExtractionContext* context, const WalkOptions* options, const char* caption) {
+  const WalkHost* host = context->host;
+  if (!options->checkOnly && host->showFailure) host->showFailure(host->user, caption);
 }
 
 // A deselected language's entry is not written, and a copy an earlier
 // installation left at its path is removed. A nameless entry stands for the
 // folder itself and is wanted only when nothing is there.
-bool IsEntryWanted(const char* fileName, const char* outputPath) {
-  if (fileName[0] == '\0') return PathExists(outputPath) != 0;
-  const LanguageEntry* row = MatchLanguageRow(fileName);
+bool IsEntryWanted(const ExtractionContext* context, const WalkOptions* options, const char* outputPath) {
+  const WalkHost* host = context->host;
+  if (context->fileName[0] == '\0') return !host->pathExists(host->user, outputPath);
+  const LanguageEntry* row = MatchLanguageRow(context->fileName, options->languages, options->fileStem);
   if (!row || row->selected) return true;
-  if (PathExists(outputPath) == 0) OsDeleteFile(outputPath);
+  host->removeFile(host->user, outputPath);
   return false;
-}
-
-std::FILE* CreateOutputFile(const char* outputPath) {
-  const std::uint16_t end = LastSeparatorEnd(outputPath);
-  if (end > 1 && outputPath[end - 1] == '\\') {
-    char folder[kPathSize];
-    std::memcpy(folder, outputPath, end - 1);
-    folder[end - 1] = '\0';
-    CreateFolderTree(folder);  // a failure shows when the file cannot be created
-  }
-  if (PathExists(outputPath) == 0) OsDeleteFile(outputPath);
-  return OpenStream(outputPath, "w+b", kShareDenyWrite);
 }
 
 // Where the entry's packed data begins. A packed size that does not fit inside
@@ -78,7 +67,7 @@ std::int32_t DataStart(const ExtractionContext* context) {
 
 // Selection, safety of the name and the supported versions: decides whether
 // the entry is written.
-void PlanEntry(DialogRef dialog, ExtractionContext* context, const WalkOptions* options, EntryRun& entry) {
+void PlanEntry(ExtractionContext* context, const WalkOptions* options, EntryRun& entry) {
   entry = {};
   entry.outcome = kEntryWritten;
   if (options->checkOnly) {
@@ -87,12 +76,12 @@ void PlanEntry(DialogRef dialog, ExtractionContext* context, const WalkOptions* 
     const int built = BuildOutputPath(entry.outputPath, context->outputFolder, context->fileName);
     if (built != kOutputPathOk) {
       // Nothing outside the folder is touched: no delete, no output, no times.
-      Complain(dialog, options, context->fileName);
+      Complain(context, options, context->fileName);
       entry.result = kExtractFailed;
       entry.outcome = built == kOutputPathUnsafe ? kEntryUnsafeName : kEntryPathTooLong;
     } else {
       entry.pathUsable = true;
-      entry.written = IsEntryWanted(context->fileName, entry.outputPath);
+      entry.written = IsEntryWanted(context, options, entry.outputPath);
       if (!entry.written) entry.outcome = kEntryNotWanted;
     }
   }
@@ -104,29 +93,30 @@ void PlanEntry(DialogRef dialog, ExtractionContext* context, const WalkOptions* 
   }
 }
 
-std::FILE* OpenEntryOutput(DialogRef dialog, const WalkOptions* options, EntryRun& entry) {
-  if (!entry.written) return nullptr;
-  std::FILE* output = options->checkOnly ? OsOpenDiscardStream() : CreateOutputFile(entry.outputPath);
-  if (!output) {
-    Complain(dialog, options, entry.outputPath);
+// Opens the output of an entry that is to be written; a checked entry has
+// none and is still written, to nowhere.
+void OpenEntryOutput(ExtractionContext* context, const WalkOptions* options, EntryRun& entry) {
+  context->outputFile = nullptr;
+  if (!entry.written || options->checkOnly) return;
+  const WalkHost* host = context->host;
+  context->outputFile = host->createOutput(host->user, entry.outputPath);
+  if (!context->outputFile) {
+    Complain(context, options, entry.outputPath);
     entry.written = false;
     entry.result = kExtractFailed;
     entry.outcome = kEntryNotCreatable;
   }
-  return output;
 }
 
-void PrepareEntryData(ExtractionContext* context, std::FILE* output) {
+void PrepareEntryData(ExtractionContext* context, const EntryRun& entry) {
   const FileHeader& file = context->fileHeader;
   context->dataCrc = context->formatKind == kFormatOld ? 0 : 0xFFFFFFFF;
   context->cipherVersion =
       (context->password[0] != '\0' && (file.headFlags & kFileEncrypted)) ? file.unpVer : 0;
-  if (context->cipherVersion != 0) PrepareEntryCipher(context, context->password);
+  if (context->cipherVersion != 0) PrepareEntryCipher(&context->cipher, &context->crcTable, context->password);
   context->packedLeft = file.packSize;
   context->unpackedLeft = file.unpSize;
-  context->packedSource = context->archiveFile;
-  context->outputStream = output;
-  context->skipOutput = output ? 0 : 1;
+  context->skipOutput = entry.written ? 0 : 1;
 }
 
 void ProcessEntryData(ExtractionContext* context, EntryRun& entry) {
@@ -135,7 +125,9 @@ void ProcessEntryData(ExtractionContext* context, EntryRun& entry) {
     const std::int32_t copied = CopyStoredEntry(context);
     if (copied != 0) entry.result = copied;
   } else if (file.unpVer > kLastUndecodedVersion) {
-    UnpackEntry(context, context->windowMemory, file.headFlags & kFileSolid);
+    // The checksum judges the entry, as it does a stored one; a stream the
+    // decoder finds broken cannot give the entry's data and fails it too.
+    UnpackEntry(&context->decoder, file.unpSize, file.headFlags & kFileSolid);
   }
 }
 
@@ -147,51 +139,50 @@ bool DataMatchesChecksum(const ExtractionContext* context) {
 
 // One file entry from its header to its time stamp; the stream stands at the
 // end of the header on entry and at the next block on return.
-std::int32_t ProcessEntry(DialogRef dialog, ExtractionContext* context, const WalkOptions* options) {
+std::int32_t ProcessEntry(ExtractionContext* context, const WalkOptions* options) {
+  const WalkHost* host = context->host;
   EntryRun entry;
-  SeekStream(context->archiveFile, DataStart(context), 0);
-  PlanEntry(dialog, context, options, entry);
+  SeekInput(context->archive, DataStart(context));
+  PlanEntry(context, options, entry);
   if (context->fileHeader.fileAttr & (kAttrVolumeLabel | kAttrDirectory)) {
     // Folders come into being only as parents of files; the next header
     // follows right here, as such entries carry no data.
     if (entry.result == 0) entry.outcome = kEntryFolder;
-    Report(options, context, entry);
+    Report(context, entry);
     return entry.result;
   }
 
-  PrepareEntryData(context, OpenEntryOutput(dialog, options, entry));
-  OsSetItemText(dialog, kProgressLabelId, context->fileName);
+  OpenEntryOutput(context, options, entry);
+  PrepareEntryData(context, entry);
+  if (host->showEntry) host->showEntry(host->user, context->fileName);
   ProcessEntryData(context, entry);
-  SeekStream(context->archiveFile, context->nextBlock, 0);
+  SeekInput(context->archive, context->nextBlock);
 
   const bool bad = entry.written && !DataMatchesChecksum(context);
-  CloseStream(context->outputStream);
-  context->outputStream = nullptr;
+  if (context->outputFile) host->closeOutput(host->user, context->outputFile);
+  context->outputFile = nullptr;
   if (bad) {
     entry.result = kExtractBadChecksum;
     entry.outcome = kEntryBadChecksum;
-    Complain(dialog, options, context->fileName);
-    if (entry.pathUsable) OsDeleteFile(entry.outputPath);
+    Complain(context, options, context->fileName);
+    if (entry.pathUsable) host->removeFile(host->user, entry.outputPath);
   } else if (entry.pathUsable) {
     // Also reaches a file the entry did not write (an older copy left in place
     // when the output could not be made): it receives the archive's stamp too.
-    OsSetLastWriteFromDos(entry.outputPath, context->fileHeader.fileTime);
-    OsSetFileAttributes(entry.outputPath, context->fileHeader.fileAttr);
+    host->stampFile(host->user, entry.outputPath, context->fileHeader.fileTime, context->fileHeader.fileAttr);
   }
-  Report(options, context, entry);
+  Report(context, entry);
   return entry.result;
 }
 
 }  // namespace
 
-std::int32_t WalkEntries(DialogRef dialog, ExtractionContext* context, const WalkOptions* options) {
-  if (OpenArchiveFile(context) != 0) return kExtractNoArchive;
+std::int32_t WalkEntries(ExtractionContext* context, const WalkOptions* options) {
+  if (FindArchive(context) != 0) return kExtractNoArchive;
   context->windowMemory = static_cast<std::uint8_t*>(AllocateZeroed(kWindowSize));
-  if (!context->windowMemory) {
-    CloseStream(context->archiveFile);
-    context->archiveFile = nullptr;
-    return kExtractNoWindow;
-  }
+  if (!context->windowMemory) return kExtractNoWindow;
+  StartUnpack(&context->decoder, context->windowMemory, {ReadPackedForDecoder, context},
+              {WriteUnpackedForDecoder, context});
 
   std::int32_t result = 0;
   for (bool first = true; result == 0 || options->checkOnly; first = false) {
@@ -199,16 +190,14 @@ std::int32_t WalkEntries(DialogRef dialog, ExtractionContext* context, const Wal
     if (first && (context->fileHeader.headFlags & kFileContinuedFromPrevious)) {
       EntryRun entry = {};
       entry.outcome = kEntryContinuedVolume;
-      Report(options, context, entry);
+      Report(context, entry);
       result = kExtractNoArchive;
       break;
     }
-    const std::int32_t entryResult = ProcessEntry(dialog, context, options);
+    const std::int32_t entryResult = ProcessEntry(context, options);
     if (result == 0) result = entryResult;
   }
 
   ReleaseBlock(context->windowMemory);
-  CloseStream(context->archiveFile);
-  context->archiveFile = nullptr;
   return result;
 }

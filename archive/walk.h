@@ -1,12 +1,14 @@
-// The extraction walk with its options: the setup program installs with the
-// defaults; the command-line tool also checks archives through the same walk and
-// hears about every entry.
+// The walk over the archive's entries, and the one record through which it
+// reaches the world outside: files by path, and whoever shows the run's
+// progress and failures. The setup program, mksetup, the tests and the fuzz
+// targets each supply their own.
 #pragma once
 #include <cstdint>
 
-#include "platform/dialog.h"
+#include "common/languages.h"
 
 struct ExtractionContext;
+struct OutputFile;
 
 // What became of one file entry, reported after its data was processed.
 inline constexpr int kEntryWritten = 0;            // written (checked only, in check mode) and verified
@@ -19,26 +21,48 @@ inline constexpr int kEntryPathTooLong = 6;        // folder and name exceed 259
 inline constexpr int kEntryUnsupportedVersion = 7; // version to extract outside 13..20
 inline constexpr int kEntryContinuedVolume = 8;    // the first entry starts in an earlier volume
 
-struct WalkOptions {
-  // Nonzero: decode and checksum every entry into a discarding stream, touch no
-  // file, and go on after a failing entry (the result is the first failure's).
-  int checkOnly;
-  // Called once per file entry with its outcome and the output path (empty when
-  // none was formed); may be null.
-  void (*entryDone)(void* user, const ExtractionContext* context, int outcome,
-                    const char* outputPath);
+// Every call gets `user`. Paths are output paths: the target folder and an
+// entry's name. In check mode the walk touches no file: only showEntry and
+// entryDone are called, and the file operations may be null.
+struct WalkHost {
   void* user;
+  // True when a file or folder stands at `path`.
+  bool (*pathExists)(void* user, const char* path);
+  // Deletes the file at `path` when there is one; a file that cannot be
+  // deleted stays, silently.
+  void (*removeFile)(void* user, const char* path);
+  // Makes an entry's output file: its folder and missing parents, an old file
+  // at `path` deleted, a new empty file opened for writing. nullptr when the
+  // file cannot be made.
+  OutputFile* (*createOutput)(void* user, const char* path);
+  // Writes `count` bytes: how many were written (fewer when the disk is full).
+  std::int32_t (*writeOutput)(void* user, OutputFile* file, const std::uint8_t* data, std::uint32_t count);
+  void (*closeOutput)(void* user, OutputFile* file);
+  // Gives the file at `path` the DOS time stamp (local time) as its last-write
+  // time, then `attributes`; what cannot be set is left as it was.
+  void (*stampFile)(void* user, const char* path, std::uint32_t dosDateTime, std::uint32_t attributes);
+  // Shows the name of the entry whose data comes next; may be null.
+  void (*showEntry)(void* user, const char* name);
+  // Tells the user a file cannot be installed (`caption`: its path or the
+  // entry's name); may be null. Never called in check mode.
+  void (*showFailure)(void* user, const char* caption);
+  // Hears what became of each file entry (kEntry*) and its output path (empty
+  // when none was formed); may be null.
+  void (*entryDone)(void* user, const ExtractionContext* context, int outcome, const char* outputPath);
 };
 
-// ExtractPayload's work with a password and options of the caller's: the
-// result codes of ExtractPayload.
-std::int32_t RunExtraction(DialogRef dialog, const char* archivePath, char* outputFolder,
-                           const char* password, const WalkOptions* options);
-// The walk over an already prepared context.
-std::int32_t WalkEntries(DialogRef dialog, ExtractionContext* context, const WalkOptions* options);
+struct WalkOptions {
+  // Nonzero: decode and checksum every entry without output, touch no file,
+  // and go on after a failing entry (the result is the first failure's).
+  int checkOnly;
+  // The language rows that decide which language files are written (ended by
+  // a row with a null suffix), and the file-name stem they follow ("TVXLT";
+  // anything from a '*' on is ignored). Not used in check mode.
+  const LanguageEntry* languages;
+  const char* fileStem;
+  const WalkHost* host;
+};
 
-// Opens archivePath into archiveFile, finds the archive and steps over the main
-// header: 0, or kExtractNoArchive with archiveFile closed.
-std::int32_t OpenArchiveFile(ExtractionContext* context);
-// The next file header, stepping over sub-blocks: bytes read, 0 at the end.
-std::int32_t ReadNextEntry(ExtractionContext* context);
+// The walk over a context whose archive input, host, password and CRC table
+// are in place: the result codes of RunExtraction.
+std::int32_t WalkEntries(ExtractionContext* context, const WalkOptions* options);

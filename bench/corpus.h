@@ -2,11 +2,11 @@
 // plaintext it decodes to, kept in archive order so solid chains replay.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-struct ExtractionContext;
+#include "unpack/memory_source.h"
+#include "unpack/unpack_state.h"
 
 struct CorpusEntry {
   std::string name;
@@ -26,13 +26,15 @@ struct CorpusArchive {
 // False when the file holds no RAR 2.0 archive.
 bool LoadCorpusArchive(const char* path, CorpusArchive* archive);
 
-// A zero-filled context with its CRC table and window, for DecodeCorpusEntry.
+// A decoder with its window, for DecodeCorpusEntry.
 struct DecoderRun {
-  ExtractionContext* context;
+  UnpackState* state;
   std::uint8_t* window;
+  MemorySource input;                 // the packed data of the entry being decoded
+  std::vector<std::uint8_t>* output;  // where its bytes go; null: dropped
 };
-DecoderRun StartDecoderRun();
+void StartDecoderRun(DecoderRun* run);
 void EndDecoderRun(DecoderRun* run);
-// Decodes one entry through UnpackEntry; its bytes go to `output`, or nowhere
-// (and unchecksummed) when output is null. Returns the data's CRC-32.
-std::uint32_t DecodeCorpusEntry(DecoderRun* run, const CorpusEntry& entry, std::FILE* output);
+// Decodes one entry through UnpackEntry, appending its bytes to `output`, or
+// dropping them when it is null: UnpackEntry's result.
+std::int32_t DecodeCorpusEntry(DecoderRun* run, const CorpusEntry& entry, std::vector<std::uint8_t>* output);

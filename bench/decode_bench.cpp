@@ -50,16 +50,12 @@ double PassesPerSecond(double seconds, Pass pass) {
 
 bool CheckRarRoundTrip(const std::vector<CorpusArchive>& corpus) {
   for (const CorpusArchive& archive : corpus) {
-    DecoderRun run = StartDecoderRun();
+    DecoderRun run;
+    StartDecoderRun(&run);
     for (const CorpusEntry& entry : archive.entries) {
-      char* bytes = nullptr;
-      std::size_t size = 0;
-      std::FILE* output = open_memstream(&bytes, &size);
-      DecodeCorpusEntry(&run, entry, output);
-      std::fclose(output);
-      const bool same = size == entry.plain.size() && std::memcmp(bytes, entry.plain.data(), size) == 0;
-      std::free(bytes);
-      if (!same) {
+      std::vector<std::uint8_t> replayed;
+      DecodeCorpusEntry(&run, entry, &replayed);
+      if (replayed != entry.plain) {
         std::fprintf(stderr, "%s: %s decodes differently on replay\n", archive.path.c_str(), entry.name.c_str());
         EndDecoderRun(&run);
         return false;
@@ -139,7 +135,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  DecoderRun run = StartDecoderRun();
+  DecoderRun run;
+  StartDecoderRun(&run);
   double bestRar = 0;
   double bestZlib = 0;
   for (int round = 0; round < kRounds; ++round) {

@@ -21,6 +21,7 @@
 #include "archive/walk.h"
 #include "bench/pack_corpus.h"
 #include "common/product.h"
+#include "install/extraction_files.h"
 #include "pack/archive_writer.h"
 #include "pack/stream_packer.h"
 
@@ -87,9 +88,10 @@ int CheckArchive(const std::string& path) {
     else if (outcome != kEntryFolder)
       ++t->failed;
   };
-  const WalkOptions options = {1, note, &tally};
-  char noFolder[kPathSize] = "";
-  const std::int32_t result = RunExtraction(nullptr, path.c_str(), noFolder, "", &options);
+  WalkHost host = {};
+  host.user = &tally;
+  host.entryDone = note;
+  const std::int32_t result = CheckArchiveFile(path.c_str(), "", &host);
   return result == 0 && tally.failed == 0 ? tally.verified : -1;
 }
 

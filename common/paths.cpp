@@ -3,12 +3,11 @@
 #include <cstring>
 
 #include "common/product.h"
-#include "platform/file_system.h"
 
 int AppendBackslash(char* path, int size) {
   std::size_t len = std::strlen(path);
   if (len == 0 || path[len - 1] == '\\') return 0;
-  if (len + 2 > static_cast<std::size_t>(size)) return 1;
+  if (len + 2 > static_cast<std::size_t>(size)) return kPathDoesNotFit;
   path[len] = '\\';
   path[len + 1] = '\0';
   return 0;
@@ -44,32 +43,10 @@ void CutLastPathComponent(char* path) {
   }
 }
 
-std::int32_t PathExists(const char* path) {
-  std::uint32_t attributes = 0;
-  return OsGetFileAttributes(path, &attributes) == 0 ? 0 : 2;
-}
-
-std::int32_t CreateFolderTree(const char* path) {
-  int made = OsCreateFolder(path);
-  if (made == kCreateFolderOk) return 0;
-  if (made != kCreateFolderPathNotFound) return 2;
-
-  char parent[kPathSize];
-  if (std::strlen(path) >= sizeof parent) return 2;
-  std::strcpy(parent, path);
-  CutToParentFolder(parent);
-  if (std::strlen(parent) <= 3) return 2;
-  std::int32_t parentResult = CreateFolderTree(parent);
-  if (parentResult != 0) return parentResult;
-
-  made = OsCreateFolder(path);
-  return made == kCreateFolderOk || made == kCreateFolderExists ? 0 : 3;
-}
-
 int JoinPath(char* out, const char* a, const char* b) {
   std::size_t lenA = std::strlen(a);
   std::size_t lenB = std::strlen(b);
-  if (lenA + lenB + 1 > static_cast<std::size_t>(kPathSize)) return 1;
+  if (lenA + lenB + 1 > static_cast<std::size_t>(kPathSize)) return kPathDoesNotFit;
   std::memmove(out, a, lenA);
   std::memmove(out + lenA, b, lenB + 1);
   return 0;
@@ -79,7 +56,7 @@ int AppendPathComponent(char* path, const char* name) {
   char composed[kPathSize];
   if (JoinPath(composed, path, "") != 0 || AppendBackslash(composed, kPathSize) != 0 ||
       JoinPath(composed, composed, name) != 0) {
-    return 1;
+    return kPathDoesNotFit;
   }
   std::strcpy(path, composed);
   return 0;

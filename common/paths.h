@@ -2,8 +2,13 @@
 #pragma once
 #include <cstdint>
 
+// What the helpers that build a path return when it would not fit its buffer;
+// 0 when it did.
+inline constexpr int kPathDoesNotFit = 1;
+
 // Appends '\' when `path` is not empty and does not end in '\' (a trailing '/'
-// does not count). Returns 0, or 1 when the buffer of `size` bytes is full.
+// does not count). Returns 0, or kPathDoesNotFit when the buffer of `size`
+// bytes is full.
 int AppendBackslash(char* path, int size);
 
 // Index just after the last '\' or '/', or 0 when there is none.
@@ -17,17 +22,10 @@ void CutToParentFolder(char* path);
 // ':', the separator stays. No separator leaves the string empty.
 void CutLastPathComponent(char* path);
 
-// 0 when a file or folder exists at `path`, 2 when not. Mind the sense.
-std::int32_t PathExists(const char* path);
-
-// Creates a folder and its missing parents: 0 created, 2 not (already there, or
-// no parent left to create), 3 a parent was made but the folder still failed.
-std::int32_t CreateFolderTree(const char* path);
-
-// Copies `a` then `b` into `out` (kPathSize bytes). Returns 0, or 1 without
-// touching `out` when the result would not fit.
+// Copies `a` then `b` into `out` (kPathSize bytes). Returns 0, or
+// kPathDoesNotFit without touching `out`.
 int JoinPath(char* out, const char* a, const char* b);
 
 // Appends '\' unless `path` (a kPathSize buffer) ends in one, then `name`.
-// Returns 0, or 1 without touching `path` when the result would not fit.
+// Returns 0, or kPathDoesNotFit without touching `path`.
 int AppendPathComponent(char* path, const char* name);

@@ -13,6 +13,8 @@ inline constexpr char kProgramFilesValue[] = "ProgramFilesDir";
 // Local machine: the entry in the list of installed programs is this prefix
 // followed by the product's display name.
 inline constexpr char kUninstallKeyPrefix[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+// The entry's key name into `key` (kPathSize bytes): 0, or kPathDoesNotFit.
+int ComposeUninstallKey(char* key);
 inline constexpr char kDisplayNameValue[] = "DisplayName";
 inline constexpr char kUninstallStringValue[] = "UninstallString";
 // The quoted uninstaller path followed by this switch: the silent uninstall.

@@ -2,28 +2,26 @@
 // that replays the inputs once found to crash or hang.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <initializer_list>
 
-#include "archive/checksum.h"
-#include "archive/extraction_context.h"
-#include "archive/walk.h"
+#include "archive/extract.h"
+#include "archive/memory_input.h"
 #include "common/product.h"
+#include "unpack/memory_source.h"
 #include "unpack/unpack.h"
 
 // The whole walk over `data` as an archive file, in check mode (nothing is
 // written), once without a password and once with one.
-inline void DriveArchive(const std::uint8_t* data, std::size_t size, const char* scratchPath) {
-  std::FILE* file = std::fopen(scratchPath, "wb");
-  if (!file) std::abort();
-  if (size > 0) std::fwrite(data, 1, size, file);
-  std::fclose(file);
-  const WalkOptions checkOnly = {1, nullptr, nullptr};
+inline void DriveArchive(const std::uint8_t* data, std::size_t size) {
+  const WalkHost nobody = {};
+  const WalkOptions checkOnly = {1, nullptr, nullptr, &nobody};
   for (const char* password : {"", "password"}) {
+    MemoryInput memory = {data, size, 0};
+    const ArchiveInput archive = InputFromMemory(&memory);
     char folder[kPathSize] = "fuzz-output";
-    RunExtraction(nullptr, scratchPath, folder, password, &checkOnly);
+    RunExtraction(&archive, folder, password, &checkOnly);
   }
 }
 
@@ -34,14 +32,12 @@ inline void DriveArchive(const std::uint8_t* data, std::size_t size, const char*
 inline void DriveDecoder(const std::uint8_t* data, std::size_t size) {
   static constexpr char kSeparator[] = "ENTRY";
   constexpr std::size_t kSeparatorLength = sizeof kSeparator - 1;
-  auto* context = static_cast<ExtractionContext*>(std::calloc(1, sizeof(ExtractionContext)));
+  auto* state = static_cast<UnpackState*>(std::malloc(sizeof(UnpackState)));
   auto* window = static_cast<std::uint8_t*>(std::calloc(1, kWindowSize));
-  for (int i = 0; i < 4; ++i) context->multimediaTables[i] = &context->channelTables[i];
-  BuildCrcTable(context);
-  context->formatKind = 2;
-  context->skipOutput = 1;
+  MemorySource piece = {};
+  StartUnpack(state, window, FromMemory(&piece), {DiscardUnpacked, nullptr});
   std::size_t start = 0;
-  for (int solid = 0; start < size; solid = 0x10) {
+  for (int solid = 0; start < size; solid = 1) {
     const void* found = memmem(data + start, size - start, kSeparator, kSeparatorLength);
     const std::size_t end = found ? static_cast<const std::uint8_t*>(found) - data : size;
     std::size_t pieceStart = start;
@@ -50,19 +46,10 @@ inline void DriveDecoder(const std::uint8_t* data, std::size_t size) {
       unpackedSize = (data[pieceStart] << 8 | data[pieceStart + 1]) * 64;
       pieceStart += 2;
     }
-    static std::uint8_t empty[1];
-    const std::size_t length = end - pieceStart;
-    std::FILE* input = length > 0 ? fmemopen(const_cast<std::uint8_t*>(data + pieceStart), length, "rb")
-                                  : fmemopen(empty, 1, "rb");
-    context->archiveFile = input;
-    context->packedSource = input;
-    context->packedLeft = static_cast<std::int32_t>(length);
-    context->unpackedLeft = unpackedSize;
-    context->dataCrc = 0xFFFFFFFF;
-    UnpackEntry(context, window, solid);
-    std::fclose(input);
+    piece = {data + pieceStart, end - pieceStart};
+    UnpackEntry(state, unpackedSize, solid);
     start = end + kSeparatorLength;
   }
   std::free(window);
-  std::free(context);
+  std::free(state);
 }

@@ -8,6 +8,7 @@
 #include "common/number_text.h"
 #include "common/paths.h"
 #include "install/install_log.h"
+#include "platform/disk_paths.h"
 #include "platform/error_text.h"
 #include "platform/file_system.h"
 
@@ -16,16 +17,12 @@ namespace {
 constexpr char kInstallStep[] = "install file";
 constexpr int kShareReadWrite = 2;
 
-struct ExtractionLog {
-  bool failureLogged;  // an entry's failure named the reason already
-};
-
 // The system's reason why `path` cannot be created. The walk's own attempt is
 // long past (a message box may have come between), so the open is tried again
 // in a way that changes nothing: appending keeps an existing file as it is,
 // and a file the retry makes after all is removed again.
 void LogCreationFailure(const char* path) {
-  const bool existed = PathExists(path) == 0;
+  const bool existed = PathExists(path);
   std::FILE* retry = OsOpenStream(path, "ab", kShareReadWrite);
   const int error = OsLastError();
   if (!retry) {
@@ -37,8 +34,10 @@ void LogCreationFailure(const char* path) {
   LogFailure(kInstallStep, path, "the file could not be created");
 }
 
-void LogEntry(void* user, const ExtractionContext* context, int outcome, const char* outputPath) {
-  ExtractionLog* log = static_cast<ExtractionLog*>(user);
+}  // namespace
+
+void LogExtractedEntry(ExtractionLog* log, const ExtractionContext* context, int outcome,
+                       const char* outputPath) {
   const char* path = outputPath[0] ? outputPath : context->fileName;
   const char* reason = nullptr;
   switch (outcome) {
@@ -70,17 +69,9 @@ void LogEntry(void* user, const ExtractionContext* context, int outcome, const c
   LogFailure(kInstallStep, path, reason);
 }
 
-}  // namespace
-
-std::int32_t ExtractPayloadLogged(DialogRef dialog, const char* archivePath, char* outputFolder) {
-  ExtractionLog log = {false};
-  const WalkOptions options = {0, LogEntry, &log};
-  const std::int32_t result =
-      RunExtraction(dialog, archivePath, outputFolder, kArchivePassword, &options);
-  if (result == kExtractOk || log.failureLogged) return result;
-  // Failures before any entry: the archive itself, or memory.
+void LogExtractionResult(const ExtractionLog& log, const char* archivePath, std::int32_t result) {
+  if (result == kExtractOk || log.failureLogged) return;
   const char* reason = result == kExtractNoArchive ? "no archive found in the setup program"
                                                    : "not enough memory to extract";
   LogFailure("open archive", archivePath, reason);
-  return result;
 }

@@ -1,10 +1,18 @@
-// The extraction as the installation runs it, with a log line for every file.
+// The install log's lines for the extraction: every file written with its size
+// and CRC-32, every file left out for its language, and every failure with
+// the file and the reason.
 #pragma once
 #include <cstdint>
 
-#include "platform/dialog.h"
+struct ExtractionContext;
 
-// ExtractPayload (same arguments, same results) that logs each entry: every
-// file written with its size and CRC-32, every file left out for its
-// language, and every failure with the file and the reason.
-std::int32_t ExtractPayloadLogged(DialogRef dialog, const char* archivePath, char* outputFolder);
+struct ExtractionLog {
+  bool failureLogged;  // an entry's failure named the reason already
+};
+
+// The line for one entry, as the walk reports it.
+void LogExtractedEntry(ExtractionLog* log, const ExtractionContext* context, int outcome,
+                       const char* outputPath);
+// After the walk: a failure that no entry explained (the archive itself, or
+// memory) gets its line.
+void LogExtractionResult(const ExtractionLog& log, const char* archivePath, std::int32_t result);

@@ -6,20 +6,21 @@
 #include "common/paths.h"
 #include "common/product.h"
 #include "common/registry_names.h"
-#include "install/extraction_log.h"
+#include "install/extract_payload.h"
 #include "install/install_log.h"
+#include "install/install_messages.h"
 #include "install/language_setting.h"
 #include "install/registry_values.h"
 #include "install/shell_links.h"
 #include "install/uninstall_entry.h"
 #include "platform/cursor.h"
+#include "platform/disk_paths.h"
 #include "platform/error_text.h"
 #include "platform/profile.h"
 #include "platform/shell.h"
 #include "platform/system.h"
 #include "resources/resource_ids.h"
 #include "ui/command_line.h"
-#include "ui/language.h"
 
 namespace {
 
@@ -40,15 +41,15 @@ bool LeavesRoomForInstalledPaths(const char* folder) {
 }
 
 void ShowCannotCreatePath(DialogRef dialog, const InstallChoices& choices) {
-  const char* text = CannotCreatePathText();
+  const char* text = CannotCreatePathText(choices.uiLanguage);
   if (text && !choices.quiet) OsMessageBox(dialog, text, choices.folder, kMessageError);
 }
 
 // "de, us, other" for the selected rows of the LanguageTable.
-void LogLanguages() {
+void LogLanguages(const LanguageEntry* languages) {
   char list[32] = "";
   int row = 0;
-  for (const LanguageEntry* entry = LanguageTable; entry->suffix && row < kLanguageRowCount;
+  for (const LanguageEntry* entry = languages; entry->suffix && row < kLanguageRowCount;
        ++entry, ++row) {
     if (!entry->selected) continue;
     if (list[0]) std::strcat(list, ", ");
@@ -63,11 +64,11 @@ int PrepareFolder(const char* folder) {
     LogFailure("create folder", folder, "too long for the paths of the installed files");
     return 1;
   }
-  if (PathExists(folder) == 0) {
+  if (PathExists(folder)) {
     LogLine({"folder exists: ", folder});
     return 0;
   }
-  if (CreateFolderTree(folder) != 0) {
+  if (CreateFolderTree(folder) != kFolderTreeCreated) {
     LogSystemFailure("create folder", folder, OsLastError());
     return 1;
   }
@@ -75,8 +76,8 @@ int PrepareFolder(const char* folder) {
   return 0;
 }
 
-void RecordLanguageSetting(const char* settingsPath) {
-  UpdateLanguageSetting(settingsPath);
+void RecordLanguageSetting(const char* settingsPath, const LanguageEntry* languages) {
+  UpdateLanguageSetting(settingsPath, languages);
   char value[kSettingsValueSize];
   OsReadProfileString(kSettingsSection, kSettingsKey, "", value, kSettingsValueSize, settingsPath);
   if (value[0]) {
@@ -103,15 +104,17 @@ void FinishInstallation(const InstallChoices& choices, const char* folder) {
 
   JoinPath(composed, folder, FileStem);
   JoinPath(composed, composed, kSettingsExtension);
-  bool settingsExisted = PathExists(composed) == 0;
-  RecordLanguageSetting(composed);
-  RecordSettingsCreated(settingsExisted ? settingsOwnedBefore : PathExists(composed) == 0);
+  bool settingsExisted = PathExists(composed);
+  RecordLanguageSetting(composed, choices.languages);
+  RecordSettingsCreated(settingsExisted ? settingsOwnedBefore : PathExists(composed));
 }
 
 }  // namespace
 
-std::int32_t RunInstall(DialogRef dialog) {
+std::int32_t RunInstall(DialogRef dialog, const LanguageEntry* languages, std::int32_t uiLanguage) {
   InstallChoices choices = {};
+  choices.languages = languages;
+  choices.uiLanguage = uiLanguage;
   OsGetItemText(dialog, IDC_FOLDER, choices.folder, kPathSize);
   // The dialog handles no clicks while the sequence runs, so the boxes read
   // now are the boxes the links are made by.
@@ -127,7 +130,7 @@ std::int32_t RunInstallWith(DialogRef dialog, InstallChoices* choices) {
     LogFailure("target folder", "(none)", "the folder is empty");
     return kInstallNoFolder;
   }
-  LogLanguages();
+  LogLanguages(choices->languages);
 
   CursorRef previousCursor = OsSetWaitCursor();
   OsFailCriticalErrors();
@@ -144,7 +147,7 @@ std::int32_t RunInstallWith(DialogRef dialog, InstallChoices* choices) {
   OsShowItem(dialog, IDC_DESKTOP_LINK, false);
   OsShowItem(dialog, IDC_PROGRESS, true);
 
-  std::int32_t extracted = ExtractPayloadLogged(dialog, ownFile, folder);
+  std::int32_t extracted = ExtractPayload(dialog, ownFile, folder, *choices, kArchivePassword);
   // The dialog stays open after a failure; it must not look busy meanwhile.
   OsRestoreCursor(previousCursor);
   if (extracted != kExtractOk) return kInstallExtractFailed;

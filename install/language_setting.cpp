@@ -4,7 +4,6 @@
 
 #include "common/product.h"
 #include "platform/profile.h"
-#include "ui/language.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ const char* LanguageCode(const char* suffix) { return suffix[0] == '_' ? suffix 
 
 }  // namespace
 
-void UpdateLanguageSetting(const char* settingsPath) {
+void UpdateLanguageSetting(const char* settingsPath, const LanguageEntry* languages) {
   char value[kLanguageValueSize];
   OsReadProfileString(kSettingsSection, kSettingsKey, "", value, kLanguageValueSize, settingsPath);
   if (std::strncmp(value, kOldGermanPrefix, 2) == 0) {
@@ -29,7 +28,7 @@ void UpdateLanguageSetting(const char* settingsPath) {
 
   int selectedCount = 0;
   const LanguageEntry* lastSelected = nullptr;
-  for (const LanguageEntry* row = LanguageTable; row->suffix; ++row) {
+  for (const LanguageEntry* row = languages; row->suffix; ++row) {
     if (!row->selected) continue;
     if (std::strcmp(value, LanguageCode(row->suffix)) == 0) return;
     ++selectedCount;

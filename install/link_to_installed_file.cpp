@@ -4,6 +4,7 @@
 #include "common/product.h"
 #include "install/install_log.h"
 #include "install/shell_links.h"
+#include "platform/disk_paths.h"
 #include "platform/shell.h"
 
 void CreateLinkToInstalledFile(const char* linkName, const char* fileName, const char* linkFolder,
@@ -18,7 +19,7 @@ void CreateLinkToInstalledFile(const char* linkName, const char* fileName, const
   }
   std::strcpy(workingFolder, target);
   CutLastPathComponent(workingFolder);
-  if (PathExists(target) != 0) return;
+  if (!PathExists(target)) return;
   CreateLoggedShellLink(target, workingFolder, linkFile, linkName);
 }
 

@@ -12,7 +12,7 @@ bool ReadRegistryPath(RegistryHive hive, const char* subKey, const char* name, c
   RegistryKey key;
   if (OsRegOpenKey(hive, subKey, kKeyRead, &key) != 0) return false;
   std::uint32_t size = kPathSize;
-  bool read = OsRegQueryValue(key, name, text, &size) == 0;
+  bool read = OsRegQueryValue(key, name, text, &size, nullptr) == 0;
   OsRegCloseKey(key);
   // Another program may have stored the text without its terminator: end it
   // here when there is room, and count a value that fills the whole buffer

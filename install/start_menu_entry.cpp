@@ -2,6 +2,7 @@
 #include "common/product.h"
 #include "install/install_log.h"
 #include "install/shell_links.h"
+#include "platform/disk_paths.h"
 #include "platform/error_text.h"
 #include "platform/file_system.h"
 #include "platform/shell.h"
@@ -15,9 +16,9 @@ void CreateStartMenuEntry(const char* installFolder) {
     return;
   }
   if (AppendPathComponent(linkFolder, kStartMenuFolderName) != 0) return;
-  if (PathExists(linkFolder) != 0 && OsCreateFolder(linkFolder) != kCreateFolderOk) {
+  if (!PathExists(linkFolder) && OsCreateFolder(linkFolder) != kCreateFolderOk) {
     LogSystemFailure("make link", linkFolder, OsLastError());
   }
-  if (PathExists(linkFolder) != 0 || AppendBackslash(linkFolder, kPathSize) != 0) return;
+  if (!PathExists(linkFolder) || AppendBackslash(linkFolder, kPathSize) != 0) return;
   CreateLinkToInstalledFile(kProductName, kMainExecutable, linkFolder, installFolder);
 }

@@ -13,10 +13,10 @@
 namespace {
 
 // The command that starts the uninstaller: the path in quotes when it holds a
-// blank. 0, or 1 when it does not fit.
+// blank. 0, or kPathDoesNotFit.
 int ComposeUninstallCommand(char* command, const char* uninstallerPath) {
   if (!std::strchr(uninstallerPath, ' ')) return JoinPath(command, uninstallerPath, "");
-  if (JoinPath(command, "\"", uninstallerPath) != 0) return 1;
+  if (JoinPath(command, "\"", uninstallerPath) != 0) return kPathDoesNotFit;
   return JoinPath(command, command, "\"");
 }
 
@@ -28,8 +28,6 @@ int ComposeQuietUninstallCommand(char* command, const char* uninstallerPath) {
 }
 
 }  // namespace
-
-int ComposeUninstallKey(char* key) { return JoinPath(key, kUninstallKeyPrefix, kProductName); }
 
 void RegisterUninstall(const char* uninstallerPath) {
   char keyName[kPathSize];
@@ -75,7 +73,7 @@ bool SettingsCreatedByEarlierRun(const char* uninstallerPath) {
   if (OsRegOpenKey(kHiveLocalMachine, keyName, kKeyRead, &key) != 0) return false;
   std::uint32_t created = 0;
   std::uint32_t size = sizeof created;
-  const bool read = OsRegQueryValue(key, kSettingsCreatedValue, &created, &size) == 0;
+  const bool read = OsRegQueryValue(key, kSettingsCreatedValue, &created, &size, nullptr) == 0;
   OsRegCloseKey(key);
   return read && size == sizeof created && created == 1;
 }

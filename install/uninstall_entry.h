@@ -1,10 +1,6 @@
 // The product's entry in the platform's list of installed programs.
 #pragma once
 
-// Composes the entry's key name into `key` (kPathSize bytes): 0, or 1 when it
-// does not fit.
-int ComposeUninstallKey(char* key);
-
 // Writes the entry for the uninstaller at `uninstallerPath` (in the
 // installation folder): display name, the command (quoted when the path holds
 // a blank, so no other program on the way can run in its place), version,

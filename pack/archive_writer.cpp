@@ -7,8 +7,8 @@
 
 #include "archive/checksum.h"
 #include "archive/cipher.h"
-#include "archive/extraction_context.h"
 #include "archive/reader.h"
+#include "common/little_endian.h"
 #include "common/memory.h"
 #include "common/product.h"
 #include "pack/stream_packer.h"
@@ -24,19 +24,10 @@ constexpr std::int64_t kMaxArchiveOffset = 0x7FFFFFFF;  // the reader's offsets 
 constexpr std::uint32_t kInputChunk = 1u << 20;
 
 
-void Put16(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void Put32(std::uint8_t* p, std::uint32_t v) {
-  Put16(p, v);
-  Put16(p + 2, v >> 16);
-}
-
 // The header CRC: low 16 bits of the CRC-32 of everything after the CRC field.
-void SealHeader(const ExtractionContext* context, std::uint8_t* header, std::uint32_t size) {
-  const std::uint32_t crc = ~Crc32Update(context, 0xFFFFFFFFu, header + 2, size - 2);
-  Put16(header, crc & 0xFFFF);
+void SealHeader(const Crc32Table* crcTable, std::uint8_t* header, std::uint32_t size) {
+  const std::uint32_t crc = ~Crc32Update(crcTable, 0xFFFFFFFFu, header + 2, size - 2);
+  StoreLittleEndian16(header, crc & 0xFFFF);
 }
 
 int WriteBytes(ArchiveWriter* writer, const void* bytes, std::size_t count) {
@@ -55,7 +46,7 @@ int WriteEntryData(ArchiveWriter* writer, std::vector<std::uint8_t>* pending, bo
   if (last) pending->resize(CipherSize(pending->size(), writer->encrypt), 0);
   const std::size_t ready = writer->encrypt ? pending->size() / kCipherBlockSize * kCipherBlockSize : pending->size();
   if (writer->encrypt)
-    for (std::size_t off = 0; off < ready; off += kCipherBlockSize) EncipherBlock(writer->context, pending->data() + off);
+    for (std::size_t off = 0; off < ready; off += kCipherBlockSize) EncipherBlock(&writer->cipher, writer->crcTable, pending->data() + off);
   const int result = WriteBytes(writer, pending->data(), ready);
   pending->erase(pending->begin(), pending->begin() + static_cast<std::ptrdiff_t>(ready));
   return result;
@@ -92,7 +83,7 @@ bool PackEntryData(ArchiveWriter* writer, std::uint32_t size, const EntrySource*
       *result = kArchiveReadFailed;
       break;
     }
-    *crc = Crc32Update(writer->context, *crc, input.data(), chunk);
+    *crc = Crc32Update(writer->crcTable, *crc, input.data(), chunk);
     done += chunk;
     if (!packing) {
       // Read for the CRC only; the stored copy follows.
@@ -134,7 +125,7 @@ int StoreEntryData(ArchiveWriter* writer, std::uint32_t size, const EntrySource*
     const std::uint32_t chunk = std::min(size - done, kInputChunk);
     pending.resize(chunk);
     if (!ReadExactly(source, pending.data(), chunk)) return kArchiveReadFailed;
-    again = Crc32Update(writer->context, again, pending.data(), chunk);
+    again = Crc32Update(writer->crcTable, again, pending.data(), chunk);
     done += chunk;
     result = WriteEntryData(writer, &pending, done == size);
   }
@@ -153,20 +144,20 @@ int BeginArchive(ArchiveWriter* writer, std::FILE* out, std::int64_t base, int l
   writer->encrypt = encrypt;
   writer->solid = solid;
   writer->streamLimit = kDefaultStreamLimit;
-  writer->context = static_cast<ExtractionContext*>(AllocateZeroed(sizeof(ExtractionContext)));
+  writer->crcTable = static_cast<Crc32Table*>(AllocateZeroed(sizeof(Crc32Table)));
   writer->packer = new (std::nothrow) StreamPacker;
-  if (writer->context == nullptr || writer->packer == nullptr) {
+  if (writer->crcTable == nullptr || writer->packer == nullptr) {
     EndArchive(writer);
     return kArchiveNoMemory;
   }
-  BuildCrcTable(writer->context);
+  BuildCrcTable(writer->crcTable);
   InitStreamPacker(writer->packer, level);
 
   std::uint8_t main[kMainHeaderSize] = {};
   main[2] = kBlockMain;
-  Put16(main + 3, solid ? kMainSolid : 0);
-  Put16(main + 5, kMainHeaderSize);
-  SealHeader(writer->context, main, kMainHeaderSize);
+  StoreLittleEndian16(main + 3, solid ? kMainSolid : 0);
+  StoreLittleEndian16(main + 5, kMainHeaderSize);
+  SealHeader(writer->crcTable, main, kMainHeaderSize);
   int result = WriteBytes(writer, kMarkerBlock, sizeof kMarkerBlock);
   if (result == kArchiveOk) result = WriteBytes(writer, main, sizeof main);
   return result;
@@ -198,7 +189,7 @@ int AddArchiveEntryFrom(ArchiveWriter* writer, const ArchiveEntryInfo* entry, st
   const std::int64_t dataOffset = writer->offset;
   const long dataAt = std::ftell(writer->out);
 
-  if (writer->encrypt) PrepareEntryCipher(writer->context, kArchivePassword);
+  if (writer->encrypt) PrepareEntryCipher(&writer->cipher, writer->crcTable, kArchivePassword);
   std::uint32_t crc = 0;
   std::uint8_t method = static_cast<std::uint8_t>('0' + writer->level);
   if (PackEntryData(writer, size, source, &crc, &result)) {
@@ -207,7 +198,7 @@ int AddArchiveEntryFrom(ArchiveWriter* writer, const ArchiveEntryInfo* entry, st
     method = kMethodStored;
     if (std::fseek(writer->out, dataAt, SEEK_SET) != 0) return kArchiveWriteFailed;
     writer->offset = dataOffset;
-    if (writer->encrypt) PrepareEntryCipher(writer->context, kArchivePassword);
+    if (writer->encrypt) PrepareEntryCipher(&writer->cipher, writer->crcTable, kArchivePassword);
     result = StoreEntryData(writer, size, source, crc);
   }
   if (result != kArchiveOk) return result;
@@ -219,19 +210,19 @@ int AddArchiveEntryFrom(ArchiveWriter* writer, const ArchiveEntryInfo* entry, st
   if (continues) flags |= kFileSolid;
   if (writer->encrypt) flags |= kFileEncrypted;
   h[2] = kBlockFile;
-  Put16(h + 3, flags);
-  Put16(h + 5, headerSize);
-  Put32(h + 7, static_cast<std::uint32_t>(writer->offset - dataOffset));
-  Put32(h + 11, size);
+  StoreLittleEndian16(h + 3, flags);
+  StoreLittleEndian16(h + 5, headerSize);
+  StoreLittleEndian32(h + 7, static_cast<std::uint32_t>(writer->offset - dataOffset));
+  StoreLittleEndian32(h + 11, size);
   h[15] = kHostWin32;
-  Put32(h + 16, ~crc);
-  Put32(h + 20, entry->dosTime);
+  StoreLittleEndian32(h + 16, ~crc);
+  StoreLittleEndian32(h + 20, entry->dosTime);
   h[24] = kVersion20;
   h[25] = method;
-  Put16(h + 26, nameSize);
-  Put32(h + 28, entry->attributes);
+  StoreLittleEndian16(h + 26, nameSize);
+  StoreLittleEndian32(h + 28, entry->attributes);
   std::memcpy(h + kFileHeaderFixedSize, entry->name, nameSize);
-  SealHeader(writer->context, h, headerSize);
+  SealHeader(writer->crcTable, h, headerSize);
   const long endAt = std::ftell(writer->out);
   if (std::fseek(writer->out, headerAt, SEEK_SET) != 0 ||
       std::fwrite(header.data(), 1, header.size(), writer->out) != header.size() ||
@@ -273,5 +264,5 @@ int AddArchiveEntry(ArchiveWriter* writer, const ArchiveEntryInfo* entry, const 
 void EndArchive(ArchiveWriter* writer) {
   delete writer->packer;
   writer->packer = nullptr;
-  ReleaseBlock(writer->context);
+  ReleaseBlock(writer->crcTable);
 }

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 
-struct ExtractionContext;
+#include "archive/checksum.h"
+#include "archive/cipher.h"
+
 struct StreamPacker;
 
 struct ArchiveEntryInfo {
@@ -17,7 +19,8 @@ struct ArchiveEntryInfo {
 
 struct ArchiveWriter {
   std::FILE* out;
-  ExtractionContext* context;  // CRC table and cipher state
+  Crc32Table* crcTable;        // for the data and header CRCs and the cipher
+  CipherState cipher;          // the entry cipher, prepared afresh for each entry
   StreamPacker* packer;        // the stream packed entries continue
   int level;                   // 1..5, also the method byte's digit
   int encrypt;                 // nonzero: entries are enciphered with the setup's password

@@ -3,11 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-// Windows file attributes the core reads or writes.
-inline constexpr std::uint32_t kAttrReadOnly = 0x01;
-inline constexpr std::uint32_t kAttrVolumeLabel = 0x08;
-inline constexpr std::uint32_t kAttrDirectory = 0x10;
-inline constexpr std::uint32_t kAttrArchive = 0x20;
+#include "common/file_attributes.h"
 
 // Results of OsCreateFolder.
 inline constexpr int kCreateFolderOk = 0;
@@ -36,7 +32,5 @@ int OsSetLastWriteFromDos(const char* path, std::uint32_t dosDateTime);
 // 1 others may not write, 2 and 3 others may read and write. Any other kind,
 // or a failed open, gives nullptr.
 std::FILE* OsOpenStream(const char* path, const char* mode, int shareKind);
-
-// A write-only stream that drops everything written to it, for decoding an
-// archive without output; nullptr when none can be opened.
-std::FILE* OsOpenDiscardStream();
+// The sharing rule of every stream the program opens.
+inline constexpr int kShareDenyWrite = 1;

@@ -8,6 +8,10 @@ int OsGetWindowsFolder(char* path, int size);
 // The full path of the running program's executable: 0, or nonzero with `path`
 // empty when it does not fit (a cut path would name another file).
 int OsGetOwnFilePath(char* path, int size);
+// The absolute form of `path`, a relative one taken from the current folder,
+// into `full` (`size` bytes): 0, or nonzero with `full` empty when it cannot
+// be formed or does not fit.
+int OsGetFullPath(const char* path, char* full, int size);
 // Lets a drive that is not ready fail at once instead of asking the user to
 // insert a disk (SEM_FAILCRITICALERRORS). Lasts until the program ends.
 void OsFailCriticalErrors();

@@ -6,28 +6,28 @@
 
 #include "decoder_test_support.h"
 #include "unpack/bit_input.h"
+#include "unpack/memory_source.h"
 
 namespace {
 
 TEST(BitInput, PeekTakesBitsMostSignificantFirst) {
-  auto context = MakeDecoderContext();
-  context->inputBuffer[0] = 0xA5;
-  context->inputBuffer[1] = 0x3C;
-  context->inputBuffer[2] = 0xF0;
-  EXPECT_EQ(PeekBits(context.get()), 0xA53Cu);
-  EXPECT_EQ(context->bitField, 0xA53Cu);
-  context->inputBit = 7;  // low bit of byte 0, all of byte 1, top seven bits of byte 2
-  EXPECT_EQ(PeekBits(context.get()), 0x9E78u);
+  auto state = MakeDecoderState();
+  state->inputBuffer[0] = 0xA5;
+  state->inputBuffer[1] = 0x3C;
+  state->inputBuffer[2] = 0xF0;
+  EXPECT_EQ(PeekBits(state.get()), 0xA53Cu);
+  state->inputBit = 7;  // low bit of byte 0, all of byte 1, top seven bits of byte 2
+  EXPECT_EQ(PeekBits(state.get()), 0x9E78u);
 
-  context->inputBit = 0;
-  EXPECT_EQ(ReadBits(context.get(), 3), 0x5u);   // 101
-  EXPECT_EQ(ReadBits(context.get(), 7), 0x14u);  // 0010100
-  EXPECT_EQ(context->inputPos, 1u);
-  EXPECT_EQ(context->inputBit, 2u);
-  EXPECT_EQ(ReadBits(context.get(), 16), 0xF3C0u);  // 111100 11110000 00
-  SkipBits(context.get(), 0);
-  EXPECT_EQ(context->inputPos, 3u);
-  EXPECT_EQ(context->inputBit, 2u);
+  state->inputBit = 0;
+  EXPECT_EQ(ReadBits(state.get(), 3), 0x5u);   // 101
+  EXPECT_EQ(ReadBits(state.get(), 7), 0x14u);  // 0010100
+  EXPECT_EQ(state->inputPos, 1u);
+  EXPECT_EQ(state->inputBit, 2u);
+  EXPECT_EQ(ReadBits(state.get(), 16), 0xF3C0u);  // 111100 11110000 00
+  SkipBits(state.get(), 0);
+  EXPECT_EQ(state->inputPos, 3u);
+  EXPECT_EQ(state->inputBit, 2u);
 }
 
 // Loads `first` bytes of an entry whose packed data is `total` bytes long,
@@ -50,28 +50,23 @@ TEST(BitInput, RefillMovesTheTailAndKeepsTheBitPosition) {
       {8180, 8163, 20},     // data ends inside the kept tail
   };
   for (const Case& c : cases) {
-    auto context = MakeDecoderContext();
+    auto state = MakeDecoderState();
     const std::vector<std::uint8_t> packed = Counting(c.packedSize);
-    std::FILE* input = std::tmpfile();
-    std::fwrite(packed.data(), 1, packed.size(), input);
-    std::rewind(input);
-    context->archiveFile = context->packedSource = input;
-    context->packedLeft = static_cast<std::int32_t>(packed.size());
+    MemorySource input = {packed.data(), packed.size()};
+    state->source = FromMemory(&input);
 
-    FillInput(context.get(), 1);
-    EXPECT_EQ(context->inputTop, static_cast<std::int32_t>(std::min<std::size_t>(8192, c.packedSize)));
-    context->inputPos = c.pos;
-    context->inputBit = 5;
-    FillInput(context.get(), 0);
-    EXPECT_EQ(context->inputPos, c.pos - 8160) << c.packedSize;
-    EXPECT_EQ(context->inputBit, 5u);
-    EXPECT_EQ(context->inputTop, c.topAfter) << c.packedSize;
-    for (std::int32_t i = 0; i < context->inputTop; ++i) {
-      ASSERT_EQ(context->inputBuffer[i], packed[8160 + i]) << c.packedSize << " byte " << i;
+    FillInput(state.get(), 1);
+    EXPECT_EQ(state->inputTop, static_cast<std::int32_t>(std::min<std::size_t>(8192, c.packedSize)));
+    state->inputPos = c.pos;
+    state->inputBit = 5;
+    FillInput(state.get(), 0);
+    EXPECT_EQ(state->inputPos, c.pos - 8160) << c.packedSize;
+    EXPECT_EQ(state->inputBit, 5u);
+    EXPECT_EQ(state->inputTop, c.topAfter) << c.packedSize;
+    for (std::int32_t i = 0; i < state->inputTop; ++i) {
+      ASSERT_EQ(state->inputBuffer[i], packed[8160 + i]) << c.packedSize << " byte " << i;
     }
-    EXPECT_FALSE(InputOverrun(context.get()));
-    std::fclose(input);
-    context->archiveFile = context->packedSource = nullptr;
+    EXPECT_FALSE(InputOverrun(state.get()));
   }
 }
 

@@ -11,8 +11,9 @@
 #include "archive/extract.h"
 #include "archive/extraction_context.h"
 #include "archive/walk.h"
+#include "common/file_attributes.h"
 #include "common/product.h"
-#include "platform/file_system.h"
+#include "install/extraction_files.h"
 #include "tests/support_extraction.h"
 
 namespace {
@@ -26,9 +27,10 @@ void Collect(void* user, const ExtractionContext* context, int outcome, const ch
 using CheckWalk = ExtractionTest;
 
 std::int32_t Check(const std::string& archivePath, const char* password, Outcomes* outcomes) {
-  const WalkOptions options = {1, Collect, outcomes};
-  char noFolder[kPathSize] = "";
-  return RunExtraction(nullptr, archivePath.c_str(), noFolder, password, &options);
+  WalkHost host = {};
+  host.user = outcomes;
+  host.entryDone = Collect;
+  return CheckArchiveFile(archivePath.c_str(), password, &host);
 }
 
 TEST_F(CheckWalk, ReportsEveryEntryAndWritesNothing) {

@@ -7,27 +7,25 @@
 #include <vector>
 
 #include "archive/checksum.h"
-#include "archive/extraction_context.h"
 #include "decoder_test_support.h"
 
 namespace {
 
-std::uint32_t ByteWise(const ExtractionContext* context, std::uint32_t state, const std::uint8_t* data,
-                       std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) state = context->crcTable[(state ^ data[i]) & 0xFF] ^ (state >> 8);
+std::uint32_t ByteWise(const Crc32Table* table, std::uint32_t state, const std::uint8_t* data, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) state = table->bytes[(state ^ data[i]) & 0xFF] ^ (state >> 8);
   return state;
 }
 
 TEST(Crc32Sliced, MatchesByteWiseOverLengthsAndAlignments) {
-  auto context = MakeDecoderContext();
+  const Crc32Table* table = &TestCrcTable();
   std::mt19937 random(7);
   std::vector<std::uint8_t> buffer(70000);
   for (auto& b : buffer) b = static_cast<std::uint8_t>(random());
   for (std::size_t length = 0; length <= 300; ++length) {
     for (std::size_t offset = 0; offset < 16; ++offset) {
       const std::uint32_t start = random();
-      ASSERT_EQ(Crc32Update(context.get(), start, buffer.data() + offset, static_cast<std::uint32_t>(length)),
-                ByteWise(context.get(), start, buffer.data() + offset, length))
+      ASSERT_EQ(Crc32Update(table, start, buffer.data() + offset, static_cast<std::uint32_t>(length)),
+                ByteWise(table, start, buffer.data() + offset, length))
           << "length " << length << " offset " << offset;
     }
   }
@@ -35,11 +33,11 @@ TEST(Crc32Sliced, MatchesByteWiseOverLengthsAndAlignments) {
     const std::size_t offset = random() % 64;
     const std::size_t length = random() % (buffer.size() - offset);
     const std::size_t split = length ? random() % length : 0;
-    std::uint32_t pieces = Crc32Update(context.get(), 0xFFFFFFFF, buffer.data() + offset,
+    std::uint32_t pieces = Crc32Update(table, 0xFFFFFFFF, buffer.data() + offset,
                                        static_cast<std::uint32_t>(split));
-    pieces = Crc32Update(context.get(), pieces, buffer.data() + offset + split,
+    pieces = Crc32Update(table, pieces, buffer.data() + offset + split,
                          static_cast<std::uint32_t>(length - split));
-    ASSERT_EQ(pieces, ByteWise(context.get(), 0xFFFFFFFF, buffer.data() + offset, length)) << round;
+    ASSERT_EQ(pieces, ByteWise(table, 0xFFFFFFFF, buffer.data() + offset, length)) << round;
   }
 }
 

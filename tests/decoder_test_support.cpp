@@ -1,24 +1,29 @@
 #include "decoder_test_support.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <cstring>
 
 #include "archive/checksum.h"
+#include "unpack/memory_source.h"
 
-void ContextDeleter::operator()(ExtractionContext* context) const {
-  std::free(context->windowMemory);
-  std::free(context);
+void StateDeleter::operator()(UnpackState* state) const {
+  std::free(state->window);
+  std::free(state);
 }
 
-ContextPtr MakeDecoderContext() {
-  auto* context = static_cast<ExtractionContext*>(std::calloc(1, sizeof(ExtractionContext)));
-  for (int i = 0; i < 4; ++i) context->multimediaTables[i] = &context->channelTables[i];
-  BuildCrcTable(context);
-  context->windowMemory = static_cast<std::uint8_t*>(std::calloc(1, kWindowSize));
-  context->formatKind = 2;
-  return ContextPtr(context);
+StatePtr MakeDecoderState() {
+  auto* state = static_cast<UnpackState*>(std::malloc(sizeof(UnpackState)));
+  StartUnpack(state, static_cast<std::uint8_t*>(std::calloc(1, kWindowSize)), {}, {});
+  return StatePtr(state);
+}
+
+const Crc32Table& TestCrcTable() {
+  static const Crc32Table table = [] {
+    Crc32Table built;
+    BuildCrcTable(&built);
+    return built;
+  }();
+  return table;
 }
 
 std::vector<std::uint8_t> Finished(const BitWriter& writer) {
@@ -64,28 +69,25 @@ void PutLzTableSet(BitWriter* writer, const std::vector<std::uint8_t>& lengths37
   PutCodeLengths(writer, lengths374);
 }
 
-std::vector<std::uint8_t> RunUnpack(ExtractionContext* context, const std::vector<std::uint8_t>& packed,
-                                    std::int32_t unpackedSize, int solid, UnpackFunction unpack) {
-  std::FILE* input = std::tmpfile();
-  std::FILE* output = std::tmpfile();
-  if (!packed.empty()) std::fwrite(packed.data(), 1, packed.size(), input);
-  std::rewind(input);
-  context->archiveFile = input;
-  context->packedSource = input;
-  context->outputStream = output;
-  context->skipOutput = 0;
-  context->cipherVersion = 0;
-  context->packedLeft = static_cast<std::int32_t>(packed.size());
-  context->unpackedLeft = unpackedSize;
-  context->dataCrc = 0xFFFFFFFF;
-  unpack(context, context->windowMemory, solid);
-  std::vector<std::uint8_t> result(static_cast<std::size_t>(std::ftell(output)));
-  std::rewind(output);
-  EXPECT_EQ(std::fread(result.data(), 1, result.size(), output), result.size());
-  std::fclose(input);
-  std::fclose(output);
-  context->archiveFile = nullptr;
-  context->packedSource = nullptr;
-  context->outputStream = nullptr;
-  return result;
+namespace {
+
+void AppendToVector(void* output, const std::uint8_t* data, std::uint32_t count) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(output);
+  bytes->insert(bytes->end(), data, data + count);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> RunUnpack(UnpackState* state, const std::vector<std::uint8_t>& packed,
+                                    std::int32_t unpackedSize, int solid, UnpackFunction unpack,
+                                    std::int32_t* result) {
+  MemorySource input = {packed.data(), packed.size()};
+  std::vector<std::uint8_t> output;
+  state->source = FromMemory(&input);
+  state->sink = {AppendToVector, &output};
+  const std::int32_t unpacked = unpack(state, unpackedSize, solid);
+  if (result) *result = unpacked;
+  state->source = {};
+  state->sink = {};
+  return output;
 }

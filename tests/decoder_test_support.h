@@ -1,21 +1,25 @@
-// Helpers for decoder tests: a zero-filled context, the bytes of a bit stream,
-// canonical codes for a list of code lengths, and a table-set writer.
+// Helpers for decoder tests: a started decoder over its own window, the bytes
+// of a bit stream, canonical codes for a list of code lengths, and a table-set
+// writer; and the CRC tables the checksum and cipher tests share.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
-#include "archive/extraction_context.h"
+#include "archive/checksum.h"
 #include "pack/bit_writer.h"
 #include "unpack/unpack.h"
 
-struct ContextDeleter {
-  void operator()(ExtractionContext* context) const;
+struct StateDeleter {
+  void operator()(UnpackState* state) const;
 };
-using ContextPtr = std::unique_ptr<ExtractionContext, ContextDeleter>;
-// Zero-filled, CRC table built, multimedia references set, window attached.
-ContextPtr MakeDecoderContext();
+using StatePtr = std::unique_ptr<UnpackState, StateDeleter>;
+// Started over a zero-filled window of its own; RunUnpack gives it its input
+// and output.
+StatePtr MakeDecoderState();
+
+// The CRC-32 tables, built once, for the checksum and cipher tests.
+const Crc32Table& TestCrcTable();
 
 // The stream's bytes, the last one completed with zero bits.
 std::vector<std::uint8_t> Finished(const BitWriter& writer);
@@ -34,8 +38,10 @@ void PutCodeLengths(BitWriter* writer, const std::vector<std::uint8_t>& lengths)
 // A table header for an LZ set with the keep flag clear, then PutCodeLengths.
 void PutLzTableSet(BitWriter* writer, const std::vector<std::uint8_t>& lengths374);
 
-using UnpackFunction = void (*)(ExtractionContext* context, std::uint8_t* window, int solid);
+using UnpackFunction = std::int32_t (*)(UnpackState* state, std::int32_t unpackedSize, int solid);
 // Runs `unpack` (UnpackEntry unless given) over `packed` with the given
-// unpacked size and returns what it wrote.
-std::vector<std::uint8_t> RunUnpack(ExtractionContext* context, const std::vector<std::uint8_t>& packed,
-                                    std::int32_t unpackedSize, int solid, UnpackFunction unpack = UnpackEntry);
+// unpacked size and returns what it wrote; its result goes to *result when
+// that is given.
+std::vector<std::uint8_t> RunUnpack(UnpackState* state, const std::vector<std::uint8_t>& packed,
+                                    std::int32_t unpackedSize, int solid, UnpackFunction unpack = UnpackEntry,
+                                    std::int32_t* result = nullptr);

@@ -10,7 +10,6 @@
 #include "install/install_sequence.h"
 #include "install/language_probe.h"
 #include "tests/support_install_world.h"
-#include "ui/language.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ TEST_F(DefaultFolder, FallsBackFromRememberedToProgramFilesToWindowsParent) {
     }
     if (c.programmeExists) MakeFolder("Programme");
     char folder[kPathSize];
-    GetDefaultTargetFolder(folder);
+    GetDefaultTargetFolder(folder, languages_);
     std::string expected = c.expected[0] == '!' ? c.expected.substr(1) : Core(c.expected);
     EXPECT_EQ(std::string(folder), expected);
   }
@@ -79,11 +78,11 @@ TEST_F(DefaultFolder, RememberedFolderPresetsLanguagesFromItsHelpFiles) {
     SetRegistryText(kHiveCurrentUser, kRememberedFolderKey, kRememberedFolderValue,
                     Core("Tools/Tarvex"));
     char folder[kPathSize];
-    GetDefaultTargetFolder(folder);
+    GetDefaultTargetFolder(folder, languages_);
     EXPECT_EQ(std::string(folder), Core("Tools/Tarvex"));
-    EXPECT_EQ(LanguageTable[0].selected, c.de);
-    EXPECT_EQ(LanguageTable[1].selected, c.us);
-    EXPECT_EQ(LanguageTable[2].selected, c.others);
+    EXPECT_EQ(languages_[0].selected, c.de);
+    EXPECT_EQ(languages_[1].selected, c.us);
+    EXPECT_EQ(languages_[2].selected, c.others);
   }
 }
 
@@ -94,11 +93,11 @@ TEST_F(DefaultFolder, ProbeRunsOnlyForARememberedFolder) {
   MakeFolder("PF/Tarvex");
   SetRegistryText(kHiveLocalMachine, kWindowsVersionKey, kProgramFilesValue, Core("PF"));
   char folder[kPathSize];
-  GetDefaultTargetFolder(folder);
+  GetDefaultTargetFolder(folder, languages_);
   EXPECT_EQ(std::string(folder), Core("PF/Tarvex"));
-  EXPECT_EQ(LanguageTable[0].selected, 1);
-  EXPECT_EQ(LanguageTable[1].selected, 1);
-  EXPECT_EQ(LanguageTable[2].selected, 1);
+  EXPECT_EQ(languages_[0].selected, 1);
+  EXPECT_EQ(languages_[1].selected, 1);
+  EXPECT_EQ(languages_[2].selected, 1);
 }
 
 TEST_F(DefaultFolder, ProbeLeavesFlagsWhenHelpNamesWouldNotFit) {
@@ -109,10 +108,10 @@ TEST_F(DefaultFolder, ProbeLeavesFlagsWhenHelpNamesWouldNotFit) {
   ASSERT_EQ(Core(deep).size(), static_cast<std::size_t>(kPathSize - 5));
   MakeFolder(deep);
   MakeFile(deep + "/TVXLT_DE.HLP");
-  ProbeInstalledLanguages(Core(deep).c_str());
-  EXPECT_EQ(LanguageTable[0].selected, 1);
-  EXPECT_EQ(LanguageTable[1].selected, 1);
-  EXPECT_EQ(LanguageTable[2].selected, 1);
+  ProbeInstalledLanguages(Core(deep).c_str(), languages_);
+  EXPECT_EQ(languages_[0].selected, 1);
+  EXPECT_EQ(languages_[1].selected, 1);
+  EXPECT_EQ(languages_[2].selected, 1);
 }
 
 }  // namespace

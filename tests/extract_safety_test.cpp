@@ -11,7 +11,6 @@
 #include "archive/extract.h"
 #include "common/product.h"
 #include "tests/support_extraction.h"
-#include "ui/language.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ TEST_F(Safety, NamesThatLeaveTheTargetFolderAreRefused) {
       // A deselected language's name: its old copy would be deleted outside.
       {"TVXLT_US.HLP\\..\\..\\VICTIM.TXT", "TVXLT_US.HLP\\..\\..\\VICTIM.TXT"},
   };
-  LanguageTable[1].selected = 0;
+  languages_[1].selected = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearRecordedMessages();

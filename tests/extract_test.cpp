@@ -11,9 +11,10 @@
 
 #include "archive/extract.h"
 #include "common/product.h"
+#include "platform/dialog.h"
 #include "platform/file_system.h"
+#include "resources/resource_ids.h"
 #include "tests/support_extraction.h"
-#include "ui/language.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST_F(Extraction, RealStoredEntriesComeOutBitExactly) {
   EXPECT_EQ(ExtractFile(kFixtures + "/rar202-comment-nopsw.rar"), kExtractOk);
   EXPECT_EQ(ReadFileBytes(Target("FILE1.TXT")), "file1\r\n");
   EXPECT_EQ(ReadFileBytes(Target("FILE2.TXT")), "file2\r\n");
-  EXPECT_EQ(dialog_.items[kProgressLabelId].text, "FILE2.TXT");
+  EXPECT_EQ(dialog_.items[IDC_PROGRESS].text, "FILE2.TXT");
 
   // p0.bin is stored; the packed entries after it need the decoder.
   ExtractFile(kFixtures + "/test_v2.rar");
@@ -68,8 +69,8 @@ TEST_F(Extraction, LanguageRowsChooseWhatIsWrittenAndWhatIsRemoved) {
       ASSERT_TRUE(WriteFileBytes(Target(c.name), "left by an earlier installation"));
       entries.push_back(Stored(c.name, std::string("new ") + c.name));
     }
-    LanguageTable[1].selected = allRows;
-    LanguageTable[2].selected = allRows;
+    languages_[1].selected = allRows;
+    languages_[2].selected = allRows;
     EXPECT_EQ(Extract(ArchiveOf(entries)), kExtractOk);
     for (const Case& c : cases) {
       const bool written = allRows || c.writtenWithGermanOnly;
@@ -126,7 +127,7 @@ TEST_F(Extraction, MessagesFollowTheInterfaceLanguageResultsDoNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
     ClearRecordedMessages();
-    UiLanguage = c.language;
+    uiLanguage_ = c.language;
     EXPECT_EQ(Extract(ArchiveOf({damaged})), kExtractBadChecksum);
     ASSERT_EQ(RecordedMessages().size(), c.text ? 1u : 0u);
     if (c.text) {

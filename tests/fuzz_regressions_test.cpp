@@ -11,19 +11,16 @@
 #include <vector>
 
 #include "fuzz/fuzz_drive.h"
-#include "tests/support_files.h"
 
 namespace {
 
 TEST(FuzzRegressions, EveryKeptInputEnds) {
-  ScopedTempFolder folder;
-  const std::string scratch = folder / "input.rar";
   int inputs = 0;
   for (const auto& item : std::filesystem::directory_iterator(SETUP_SOURCE_DIR "/fuzz/regressions")) {
     std::ifstream file(item.path(), std::ios::binary);
     const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(file), {}};
     const auto start = std::chrono::steady_clock::now();
-    DriveArchive(data.data(), data.size(), scratch.c_str());
+    DriveArchive(data.data(), data.size());
     DriveDecoder(data.data(), data.size());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << item.path();
     ++inputs;

@@ -36,22 +36,21 @@ Decoded ReferenceDecode(const Table& table, std::uint32_t pattern) {
 }
 
 template <typename Table>
-Decoded DecodeAt(ExtractionContext* context, const Table& table, std::uint32_t pattern) {
-  context->inputBuffer[0] = static_cast<std::uint8_t>(pattern >> 8);
-  context->inputBuffer[1] = static_cast<std::uint8_t>(pattern);
-  context->inputBuffer[2] = 0;
-  context->inputPos = 0;
-  context->inputBit = 0;
-  const std::uint32_t symbol = DecodeSymbol(context, table);
-  EXPECT_EQ(context->symbol, symbol);
-  return {symbol, context->inputPos * 8 + context->inputBit};
+Decoded DecodeAt(UnpackState* state, const Table& table, std::uint32_t pattern) {
+  state->inputBuffer[0] = static_cast<std::uint8_t>(pattern >> 8);
+  state->inputBuffer[1] = static_cast<std::uint8_t>(pattern);
+  state->inputBuffer[2] = 0;
+  state->inputPos = 0;
+  state->inputBit = 0;
+  const std::uint32_t symbol = DecodeSymbol(state, table);
+  return {symbol, state->inputPos * 8 + state->inputBit};
 }
 
 template <typename Table>
-void ExpectDecodesLikeReference(ExtractionContext* context, const Table& table,
+void ExpectDecodesLikeReference(UnpackState* state, const Table& table,
                                 const char* what) {
   for (std::uint32_t pattern = 0; pattern < 0x10000; ++pattern) {
-    const Decoded fast = DecodeAt(context, table, pattern);
+    const Decoded fast = DecodeAt(state, table, pattern);
     const Decoded reference = ReferenceDecode(table, pattern);
     if (fast.symbol != reference.symbol || fast.bits != reference.bits) {
       ADD_FAILURE() << what << ": pattern " << pattern << " gives symbol " << fast.symbol << "/"
@@ -62,16 +61,16 @@ void ExpectDecodesLikeReference(ExtractionContext* context, const Table& table,
 }
 
 TEST(HuffmanTables, SmallCodesDecodeAsCanonicalCodes) {
-  auto context = MakeDecoderContext();
-  MainTable& table = context->mainTable;
+  auto state = MakeDecoderState();
+  MainTable& table = state->mainTable;
 
   const std::uint8_t twoSymbols[] = {1, 1};
   BuildDecodeTable(twoSymbols, &table, 2);
   EXPECT_EQ(table.head.limits[1], 0xFFFFu);
-  EXPECT_EQ(DecodeAt(context.get(), table, 0x0000).symbol, 0u);
-  EXPECT_EQ(DecodeAt(context.get(), table, 0x7FFF).bits, 1u);
-  EXPECT_EQ(DecodeAt(context.get(), table, 0x8000).symbol, 1u);
-  EXPECT_EQ(DecodeAt(context.get(), table, 0xFFFF).bits, 1u);
+  EXPECT_EQ(DecodeAt(state.get(), table, 0x0000).symbol, 0u);
+  EXPECT_EQ(DecodeAt(state.get(), table, 0x7FFF).bits, 1u);
+  EXPECT_EQ(DecodeAt(state.get(), table, 0x8000).symbol, 1u);
+  EXPECT_EQ(DecodeAt(state.get(), table, 0xFFFF).bits, 1u);
 
   // Codes 00, 01, 10, 110, 111.
   const std::uint8_t fiveSymbols[] = {2, 2, 2, 3, 3};
@@ -81,28 +80,28 @@ TEST(HuffmanTables, SmallCodesDecodeAsCanonicalCodes) {
   const struct { std::uint32_t pattern, symbol, bits; } cases[] = {
       {0x0000, 0, 2}, {0x4000, 1, 2}, {0x8000, 2, 2}, {0xC000, 3, 3}, {0xE000, 4, 3}, {0xFFFF, 4, 3}};
   for (const auto& c : cases) {
-    const Decoded d = DecodeAt(context.get(), table, c.pattern);
+    const Decoded d = DecodeAt(state.get(), table, c.pattern);
     EXPECT_EQ(d.symbol, c.symbol) << c.pattern;
     EXPECT_EQ(d.bits, c.bits) << c.pattern;
   }
 }
 
 TEST(HuffmanTables, AllZeroLengthsTakeFifteenBitsAndKeepStaleSymbols) {
-  auto context = MakeDecoderContext();
-  RepeatTable& table = context->repeatTable;
+  auto state = MakeDecoderState();
+  RepeatTable& table = state->repeatTable;
   std::vector<std::uint8_t> lengths(kRepeatSymbols, 5);
   BuildDecodeTable(lengths.data(), &table, kRepeatSymbols);
   std::vector<std::uint8_t> zeros(kRepeatSymbols, 0);
   BuildDecodeTable(zeros.data(), &table, kRepeatSymbols);
   for (std::uint32_t pattern : {0x0000u, 0x1234u, 0xFFFFu}) {
-    const Decoded d = DecodeAt(context.get(), table, pattern);
+    const Decoded d = DecodeAt(state.get(), table, pattern);
     EXPECT_EQ(d.bits, 15u);
     // Index (pattern >> 1) lands inside the table only for small patterns;
     // those return what the earlier build left there.
     const std::uint32_t index = (pattern & 0xFFFE) >> 1;
     EXPECT_EQ(d.symbol, index < kRepeatSymbols ? table.symbols[index] : table.symbols[0]);
   }
-  ExpectDecodesLikeReference(context.get(), table, "all zero");
+  ExpectDecodesLikeReference(state.get(), table, "all zero");
 }
 
 // Lengths of a complete code, made by splitting random leaves of a code tree.
@@ -123,7 +122,7 @@ std::vector<std::uint8_t> CompleteLengths(std::mt19937* random, int symbols, int
 }
 
 template <int Capacity, int QuickBits>
-void CheckRandomSets(ExtractionContext* context, DecodeTableOf<Capacity, QuickBits>* table, std::uint32_t seed,
+void CheckRandomSets(UnpackState* state, DecodeTableOf<Capacity, QuickBits>* table, std::uint32_t seed,
                      int rounds) {
   std::mt19937 random(seed);
   for (int round = 0; round < rounds; ++round) {
@@ -158,22 +157,22 @@ void CheckRandomSets(ExtractionContext* context, DecodeTableOf<Capacity, QuickBi
     // Fewer symbols than the capacity leave older entries of `symbols` stale.
     const std::uint32_t n = round % 4 == 3 ? 1 + random() % Capacity : Capacity;
     BuildDecodeTable(lengths.data(), table, n);
-    ExpectDecodesLikeReference(context, *table, kind);
+    ExpectDecodesLikeReference(state, *table, kind);
   }
 }
 
 TEST(HuffmanTables, QuickLookupMatchesComparisonWalkForEveryPattern) {
-  auto context = MakeDecoderContext();
-  CheckRandomSets(context.get(), &context->mainTable, 1, 60);
-  CheckRandomSets(context.get(), &context->bitLengthTable, 2, 30);
-  CheckRandomSets(context.get(), &context->distanceTable, 3, 30);
-  CheckRandomSets(context.get(), &context->channelTables[2], 4, 30);
-  CheckRandomSets(context.get(), &context->repeatTable, 5, 30);
+  auto state = MakeDecoderState();
+  CheckRandomSets(state.get(), &state->mainTable, 1, 60);
+  CheckRandomSets(state.get(), &state->bitLengthTable, 2, 30);
+  CheckRandomSets(state.get(), &state->distanceTable, 3, 30);
+  CheckRandomSets(state.get(), &state->channelTables[2], 4, 30);
+  CheckRandomSets(state.get(), &state->repeatTable, 5, 30);
 }
 
 TEST(HuffmanTables, FreshTableDecodesSymbolZero) {
-  auto context = MakeDecoderContext();
-  const Decoded d = DecodeAt(context.get(), context->distanceTable, 0x4321);
+  auto state = MakeDecoderState();
+  const Decoded d = DecodeAt(state.get(), state->distanceTable, 0x4321);
   EXPECT_EQ(d.symbol, 0u);
   EXPECT_EQ(d.bits, 15u);
 }

@@ -14,7 +14,6 @@
 #include "resources/resource_ids.h"
 #include "tests/support_install_world.h"
 #include "tests/support_stored_archive.h"
-#include "ui/language.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ class InstallSequence : public InstallWorld {
     OsReadProfileString(kLinkSection, kLinkTargetKey, "<none>", value, kPathSize, Core(relative).c_str());
     return value;
   }
-  std::int32_t Run() { return RunInstall(&dialog_); }
+  std::int32_t Run() { return RunInstall(&dialog_, languages_, uiLanguage_); }
 
   DialogWindow dialog_;
 };
@@ -98,7 +97,7 @@ TEST_F(InstallSequence, RefusedFolderShowsTheMessageAndWritesNothing) {
     SCOPED_TRACE(c.folder);
     ClearRecordedMessages();
     SetRegistryText(kHiveCurrentUser, kRememberedFolderKey, "Dir", "old");
-    UiLanguage = c.language;
+    uiLanguage_ = c.language;
     dialog_.items[IDC_FOLDER].text = c.folder;
     EXPECT_EQ(Run(), kInstallFolderRefused);
     if (c.text) {
@@ -185,9 +184,9 @@ TEST_F(InstallSequence, CompleteInstallation) {
 }
 
 TEST_F(InstallSequence, GermanOnlyRecordsTheLanguageAndOwnsTheSettingsFileItMade) {
-  UiLanguage = kUiGerman;
-  LanguageTable[1].selected = 0;
-  LanguageTable[2].selected = 0;
+  uiLanguage_ = kUiGerman;
+  languages_[1].selected = 0;
+  languages_[2].selected = 0;
   ASSERT_EQ(Run(), kInstallDone);
   EXPECT_TRUE(Exists("Program Files/Tarvex/TVXLT_DE.HLP"));
   EXPECT_FALSE(Exists("Program Files/Tarvex/TVXLT_US.HLP"));

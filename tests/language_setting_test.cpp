@@ -7,7 +7,6 @@
 
 #include "install/language_setting.h"
 #include "tests/support_install_world.h"
-#include "ui/language.h"
 
 namespace {
 
@@ -41,10 +40,10 @@ TEST_F(LanguageSetting, FollowsTheChosenLanguages) {
     SCOPED_TRACE(c.before ? c.before : "(no file)");
     FreshWorld();
     if (c.before) MakeFile("TVXLT.INI", c.before);
-    LanguageTable[0].selected = static_cast<std::int16_t>(c.de);
-    LanguageTable[1].selected = static_cast<std::int16_t>(c.us);
-    LanguageTable[2].selected = static_cast<std::int16_t>(c.others);
-    UpdateLanguageSetting(Core("TVXLT.INI").c_str());
+    languages_[0].selected = static_cast<std::int16_t>(c.de);
+    languages_[1].selected = static_cast<std::int16_t>(c.us);
+    languages_[2].selected = static_cast<std::int16_t>(c.others);
+    UpdateLanguageSetting(Core("TVXLT.INI").c_str(), languages_);
     if (c.after) {
       EXPECT_EQ(ReadFileBytes(Native("TVXLT.INI")), c.after);
     } else {
@@ -54,9 +53,9 @@ TEST_F(LanguageSetting, FollowsTheChosenLanguages) {
 }
 
 TEST_F(LanguageSetting, AnUnwritableFileIsSkippedSilently) {
-  LanguageTable[1].selected = 0;
-  LanguageTable[2].selected = 0;
-  UpdateLanguageSetting(Core("missing folder/TVXLT.INI").c_str());
+  languages_[1].selected = 0;
+  languages_[2].selected = 0;
+  UpdateLanguageSetting(Core("missing folder/TVXLT.INI").c_str(), languages_);
   EXPECT_FALSE(Exists("missing folder"));
 }
 

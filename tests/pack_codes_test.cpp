@@ -11,7 +11,6 @@
 #include <numeric>
 #include <set>
 
-#include "archive/extraction_context.h"
 #include "common/memory.h"
 #include "pack/bit_writer.h"
 #include "pack/copy_classes.h"
@@ -20,18 +19,19 @@
 #include "pack/table_set_writer.h"
 #include "unpack/huffman.h"
 #include "unpack/table_reader.h"
+#include "unpack/unpack_state.h"
 
 namespace {
 
-// A zeroed context whose input buffer holds `bytes`, read from the start.
-struct ContextWithInput {
-  ExtractionContext* context;
-  explicit ContextWithInput(const std::vector<std::uint8_t>& bytes) {
-    context = static_cast<ExtractionContext*>(AllocateZeroed(sizeof(ExtractionContext)));
-    std::memcpy(context->inputBuffer, bytes.data(), bytes.size());
-    context->inputTop = static_cast<std::int32_t>(bytes.size());
+// A zeroed decoder state whose input buffer holds `bytes`, read from the start.
+struct StateWithInput {
+  UnpackState* state;
+  explicit StateWithInput(const std::vector<std::uint8_t>& bytes) {
+    state = static_cast<UnpackState*>(AllocateZeroed(sizeof(UnpackState)));
+    std::memcpy(state->inputBuffer, bytes.data(), bytes.size());
+    state->inputTop = static_cast<std::int32_t>(bytes.size());
   }
-  ~ContextWithInput() { ReleaseBlock(context); }
+  ~StateWithInput() { ReleaseBlock(state); }
 };
 
 double KraftSum(const std::vector<std::uint8_t>& lengths) {
@@ -144,10 +144,10 @@ TEST(PackHuffman, CanonicalCodesDecodeWithTheDecodersTables) {
         }
     AlignToByte(&writer);
     writer.bytes.resize(writer.bytes.size() + 4, 0);
-    ContextWithInput input(writer.bytes);
+    StateWithInput input(writer.bytes);
     DistanceTable table;
     BuildDecodeTable(lengths.data(), &table, static_cast<std::uint32_t>(n));
-    for (std::uint32_t expected : sent) EXPECT_EQ(DecodeSymbol(input.context, table), expected);
+    for (std::uint32_t expected : sent) EXPECT_EQ(DecodeSymbol(input.state, table), expected);
   }
 }
 
@@ -188,11 +188,11 @@ TEST(PackTableSet, ReadsBackAsWritten) {
     EXPECT_EQ(bits, TableSetBits(c.lengths, decoderPrevious)) << c.label;
     AlignToByte(&writer);
     writer.bytes.resize(writer.bytes.size() + 8, 0);
-    ContextWithInput input(writer.bytes);
-    std::memcpy(input.context->previousLengths, decoderPrevious, kLzSetSize);
-    ReadTables(input.context);
-    EXPECT_EQ(std::memcmp(input.context->previousLengths, c.lengths, kLzSetSize), 0) << c.label;
-    EXPECT_EQ(input.context->inputPos * 8 + input.context->inputBit, bits) << c.label;
+    StateWithInput input(writer.bytes);
+    std::memcpy(input.state->previousLengths, decoderPrevious, kLzSetSize);
+    ReadTables(input.state);
+    EXPECT_EQ(std::memcmp(input.state->previousLengths, c.lengths, kLzSetSize), 0) << c.label;
+    EXPECT_EQ(input.state->inputPos * 8 + input.state->inputBit, bits) << c.label;
     EXPECT_EQ(std::memcmp(previous, c.lengths, kLzSetSize), 0) << c.label;
     if (c.previous == typical) {
       const std::uint8_t none[kLzSetSize] = {};

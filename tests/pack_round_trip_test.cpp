@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "pack/stream_packer.h"
+#include "support_languages.h"
 #include "support_pack.h"
 
 namespace {
@@ -167,8 +168,10 @@ TEST(PackRoundTrip, FixturePlaintextsComeBackBitExactly) {
     fs::create_directories(folder);
     char target[kPathSize];
     std::snprintf(target, sizeof target, "%s", folder.string().c_str());
-    const WalkOptions options = {0, nullptr, nullptr};
-    ASSERT_EQ(RunExtraction(nullptr, path.c_str(), target, "", &options), 0);
+    WalkHost host = {};
+    UseFilesOnDisk(&host);
+    const WalkOptions options = {0, kAllLanguages, FileStem, &host};
+    ASSERT_EQ(ExtractArchiveFile(path.c_str(), target, "", &options), 0);
     for (const TestEntry& entry : entries) {
       ASSERT_FALSE(entry.data.empty());
       EXPECT_EQ(FileBytes((folder / entry.name).string()), entry.data) << entry.name;

@@ -7,29 +7,28 @@
 #include <string>
 
 #include "archive/checksum.h"
+#include "archive/entry_headers.h"
 #include "archive/extraction_context.h"
+#include "archive/memory_input.h"
 #include "archive/reader.h"
-#include "archive/stream.h"
-#include "archive/walk.h"
 #include "common/memory.h"
 #include "tests/support_files.h"
 #include "tests/support_stored_archive.h"
 
 namespace {
 
-struct ContextCloser {
-  void operator()(ExtractionContext* context) const {
-    CloseStream(context->archiveFile);
-    FreeBlock(context);
-  }
+struct ContextReleaser {
+  void operator()(ExtractionContext* context) const { FreeBlock(context); }
 };
-using ContextPtr = std::unique_ptr<ExtractionContext, ContextCloser>;
+using ContextPtr = std::unique_ptr<ExtractionContext, ContextReleaser>;
 
-// A fresh context with the CRC table built and `path` open at offset 0.
-ContextPtr OpenForReading(const std::string& path) {
+// A fresh context with the CRC table built, reading `file` (which must outlive
+// it) from offset 0 through `memory`.
+ContextPtr OpenForReading(const std::string& file, MemoryInput* memory) {
   ContextPtr context(static_cast<ExtractionContext*>(AllocateZeroed(sizeof(ExtractionContext))));
-  BuildCrcTable(context.get());
-  context->archiveFile = OpenStream(path.c_str(), "rb", 1);
+  BuildCrcTable(&context->crcTable);
+  *memory = {reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), 0};
+  context->archive = InputFromMemory(memory);
   return context;
 }
 
@@ -73,12 +72,11 @@ TEST(OpenArchive, FindsTheArchiveWhereTheScanCanSeeIt) {
       {"marker with a short main header", std::string(kMarkerBlockBytes, 7) + "\x01\x02\x73", 0, 0, 2, 0},
       {"no archive at all", std::string(1000, 'R'), 0, 0, 0, 0},
   };
-  ScopedTempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(WriteFileBytes(folder / "file", c.file));
-    ContextPtr context = OpenForReading(folder / "file");
-    EXPECT_EQ(OpenArchive(context.get()), c.kind);
+    MemoryInput memory;
+    ContextPtr context = OpenForReading(c.file, &memory);
+    EXPECT_EQ(OpenArchive(context.get()), c.kind == 0 ? kArchiveNotFound : 0);
     EXPECT_EQ(context->archiveKind, c.kind);
     EXPECT_EQ(context->archiveStart, c.start);
     EXPECT_EQ(context->formatKind, c.format);
@@ -86,30 +84,32 @@ TEST(OpenArchive, FindsTheArchiveWhereTheScanCanSeeIt) {
     EXPECT_EQ(context->mainHeaderBad, c.mainBad);
     EXPECT_EQ(context->mainHeaderRead, kMainHeaderSize);
     if (c.format == 2) {
-      EXPECT_EQ(TellStream(context->archiveFile), c.start + kMarkerAndMain);
+      EXPECT_EQ(TellInput(context->archive), c.start + kMarkerAndMain);
     }
   }
 }
 
-// Walks `file` with ReadNextHeader(0x8074) as the driver does.
+// Walks an archive with ReadNextHeader as the driver does: file headers
+// wanted, sub-blocks handed back.
 class HeaderWalk : public ::testing::Test {
  protected:
   void Open(const StoredArchive& archive) {
-    ASSERT_TRUE(WriteFileBytes(folder_ / "a.rar", BuildStoredArchive(archive)));
-    context_ = OpenForReading(folder_ / "a.rar");
-    ASSERT_NE(OpenArchive(context_.get()), 0);
+    file_ = BuildStoredArchive(archive);
+    context_ = OpenForReading(file_, &memory_);
+    ASSERT_EQ(OpenArchive(context_.get()), 0);
   }
-  std::int32_t Next() { return ReadNextHeader(context_.get(), kStopAtSubBlock | kBlockFile); }
+  std::int32_t Next() { return ReadNextHeader(context_.get(), kBlockFile, true); }
   std::string EntryData() {
     const FileHeader& file = context_->fileHeader;
     std::string data(static_cast<std::size_t>(file.packSize), '\0');
-    SeekStream(context_->archiveFile, context_->nextBlock - file.packSize, 0);
-    ReadStream(context_->archiveFile, data.data(), static_cast<std::uint32_t>(data.size()));
-    SeekStream(context_->archiveFile, context_->nextBlock, 0);
+    SeekInput(context_->archive, context_->nextBlock - file.packSize);
+    ReadInput(context_->archive, data.data(), static_cast<std::uint32_t>(data.size()));
+    SeekInput(context_->archive, context_->nextBlock);
     return data;
   }
 
-  ScopedTempFolder folder_;
+  std::string file_;
+  MemoryInput memory_;
   ContextPtr context_;
 };
 
@@ -127,10 +127,10 @@ TEST_F(HeaderWalk, SubBlockIsHandedBackWithThePreviousHeaderRestored) {
   EXPECT_GT(Next(), 0);
   EXPECT_EQ(context_->lastBlock.headType, kBlockSub);
   EXPECT_EQ(std::memcmp(&context_->fileHeader, &first, sizeof first), 0);
-  EXPECT_EQ(TellStream(context_->archiveFile), context_->blockStart);
+  EXPECT_EQ(TellInput(context_->archive), context_->blockStart);
   EXPECT_STREQ(context_->fileName, "A.TXT");
 
-  SeekStream(context_->archiveFile, context_->nextBlock, 0);
+  SeekInput(context_->archive, context_->nextBlock);
   ASSERT_EQ(Next(), kFileHeaderFixedSize + 5);
   EXPECT_STREQ(context_->fileName, "B.TXT");
   EXPECT_EQ(EntryData(), "beta");
@@ -143,11 +143,11 @@ TEST_F(HeaderWalk, WantedTypeAloneStepsOverOtherBlocks) {
   archive.entries.back().blocksBefore = {MakeBlock(kBlockSub, 0, "", "x"), MakeBlock(0x7A, 0, "cmt")};
   archive.trailingBlocks = {MakeBlock(0x79, 0x4000, std::string(195, 's'))};
   Open(archive);
-  ASSERT_GT(ReadNextHeader(context_.get(), kBlockFile), 0);
+  ASSERT_GT(ReadNextHeader(context_.get(), kBlockFile, false), 0);
   EXPECT_STREQ(context_->fileName, "B.TXT");
   EXPECT_EQ(EntryData(), "beta");
   // The trailing block is stepped over and the end of the file ends the walk.
-  EXPECT_EQ(ReadNextHeader(context_.get(), kBlockFile), 0);
+  EXPECT_EQ(ReadNextHeader(context_.get(), kBlockFile, false), 0);
 }
 
 TEST_F(HeaderWalk, LongNameIsCutButTheDataIsStillFound) {
@@ -208,7 +208,7 @@ TEST_F(HeaderWalk, AttributesFromOtherHostsAreSynthesised) {
     SCOPED_TRACE(testing::Message() << "host " << int{c.hostOs} << " flags " << c.flags);
     ASSERT_GT(ReadNextEntry(context_.get()), 0);
     EXPECT_EQ(context_->fileHeader.fileAttr, c.expected);
-    SeekStream(context_->archiveFile, context_->nextBlock, 0);
+    SeekInput(context_->archive, context_->nextBlock);
   }
 }
 
@@ -237,11 +237,10 @@ TEST(ReaderOnRealArchives, ListsEveryEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    ContextPtr context(static_cast<ExtractionContext*>(AllocateZeroed(sizeof(ExtractionContext))));
-    BuildCrcTable(context.get());
-    const std::string path = std::string(SETUP_FIXTURES_DIR) + "/" + c.file;
-    context->archivePath = path.c_str();
-    ASSERT_EQ(OpenArchiveFile(context.get()), 0);
+    const std::string file = ReadFileBytes(std::string(SETUP_FIXTURES_DIR) + "/" + c.file);
+    MemoryInput memory;
+    ContextPtr context = OpenForReading(file, &memory);
+    ASSERT_EQ(FindArchive(context.get()), 0);
     EXPECT_EQ(context->archiveKind, 1);
     EXPECT_EQ(context->mainHeaderBad, 0);
     for (const Entry& expected : c.entries) {
@@ -252,7 +251,7 @@ TEST(ReaderOnRealArchives, ListsEveryEntry) {
       EXPECT_EQ(context->fileHeader.unpSize, expected.size);
       EXPECT_EQ(context->fileHeader.fileCrc, expected.crc);
       EXPECT_EQ(context->fileHeaderBad, 0) << context->fileName;
-      SeekStream(context->archiveFile, context->nextBlock, 0);
+      SeekInput(context->archive, context->nextBlock);
     }
     EXPECT_EQ(ReadNextEntry(context.get()), 0);
   }

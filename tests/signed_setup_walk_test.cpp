@@ -12,6 +12,7 @@
 #include "archive/extraction_context.h"
 #include "archive/walk.h"
 #include "common/product.h"
+#include "install/extraction_files.h"
 #include "tests/support_extraction.h"
 
 namespace {
@@ -48,9 +49,10 @@ TEST_F(SignedSetupWalk, EndsCleanlyBeforeTheCertificateTable) {
       ASSERT_TRUE(WriteFileBytes(archivePath_, unsigned_setup + std::string(padding, '\0') +
                                                    CertificateTable(certificate)));
       Outcomes outcomes;
-      const WalkOptions check = {1, Collect, &outcomes};
-      char noFolder[kPathSize] = "";
-      EXPECT_EQ(RunExtraction(nullptr, archivePath_.c_str(), noFolder, kArchivePassword, &check), kExtractOk);
+      WalkHost host = {};
+      host.user = &outcomes;
+      host.entryDone = Collect;
+      EXPECT_EQ(CheckArchiveFile(archivePath_.c_str(), kArchivePassword, &host), kExtractOk);
       EXPECT_EQ(outcomes, expected);
       EXPECT_EQ(ExtractFile(archivePath_), kExtractOk);
       EXPECT_EQ(ReadFileBytes(Target("DOCS/B.TXT")), "bravo bravo");

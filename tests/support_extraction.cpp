@@ -4,22 +4,17 @@
 
 #include <cstdio>
 
-#include "archive/extract.h"
 #include "common/product.h"
-#include "ui/language.h"
+#include "install/extract_payload.h"
+#include "tests/support_languages.h"
 
 void ExtractionTest::SetUp() {
   ClearRecordedMessages();
-  UiLanguage = kUiEnglish;
-  for (LanguageEntry* row = LanguageTable; row->suffix; ++row) row->selected = 1;
+  uiLanguage_ = kUiEnglish;
+  SelectAllLanguages(languages_);
   archivePath_ = folder_ / "setup.exe";
   target_ = folder_ / "target";
   ASSERT_EQ(mkdir(target_.c_str(), 0777), 0);
-}
-
-void ExtractionTest::TearDown() {
-  UiLanguage = 0;
-  for (LanguageEntry* row = LanguageTable; row->suffix; ++row) row->selected = 1;
 }
 
 std::int32_t ExtractionTest::Extract(const StoredArchive& archive) {
@@ -30,6 +25,8 @@ std::int32_t ExtractionTest::Extract(const StoredArchive& archive) {
 std::int32_t ExtractionTest::ExtractFile(const std::string& archivePath, const char* password) {
   char output[kPathSize];
   std::snprintf(output, sizeof output, "%s", target_.c_str());
-  if (password) return ExtractPayloadWithPassword(&dialog_, archivePath.c_str(), output, password);
-  return ExtractPayload(&dialog_, archivePath.c_str(), output);
+  InstallChoices choices = {};
+  choices.languages = languages_;
+  choices.uiLanguage = uiLanguage_;
+  return ExtractPayload(&dialog_, archivePath.c_str(), output, choices, password ? password : kArchivePassword);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/languages.h"
 #include "platform/posix_stand_ins.h"
 #include "tests/support_files.h"
 #include "tests/support_stored_archive.h"
@@ -14,8 +15,6 @@ class ExtractionTest : public ::testing::Test {
  protected:
   // English messages, every language row selected, no messages recorded yet.
   void SetUp() override;
-  // Puts the language table and UiLanguage back as the program starts them.
-  void TearDown() override;
 
   // Writes `archive` next to the target folder and extracts it with the
   // program's own password.
@@ -31,4 +30,6 @@ class ExtractionTest : public ::testing::Test {
   std::string archivePath_;
   std::string target_;
   DialogWindow dialog_;
+  LanguageEntry languages_[4];  // the rows the extraction follows
+  std::int32_t uiLanguage_;     // the language of its messages
 };

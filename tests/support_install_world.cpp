@@ -5,7 +5,7 @@
 #include "common/product.h"
 #include "platform/posix/native_path.h"
 #include "platform/posix_stand_ins.h"
-#include "ui/language.h"
+#include "tests/support_languages.h"
 
 void InstallWorld::FreshWorld() {
   root_.reset();
@@ -14,8 +14,8 @@ void InstallWorld::FreshWorld() {
   StandIns() = {};
   StandIns().root = root_->Path();
   ClearRecordedMessages();
-  for (LanguageEntry* row = LanguageTable; row->suffix; ++row) row->selected = 1;
-  UiLanguage = kUiEnglish;
+  SelectAllLanguages(languages_);
+  uiLanguage_ = kUiEnglish;
   CutFileStem();
 }
 

@@ -1,12 +1,13 @@
 // A fresh stand-in world per test for the installation steps: a temporary
 // root holding the registry, the Windows folder and the special folders, the
-// language table at its start values and the English interface.
+// language rows at their start values and the English interface.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "common/languages.h"
 #include "platform/registry.h"
 #include "tests/support_files.h"
 
@@ -25,6 +26,11 @@ class InstallWorld : public ::testing::Test {
   void MakeFolder(const std::string& relative) const;
   void MakeFile(const std::string& relative, const std::string& bytes = "x") const;
   bool Exists(const std::string& relative) const { return FileExists(Native(relative)); }
+
+  // What the dialog hands to the installation: every language row selected
+  // and English messages at the start of each world.
+  LanguageEntry languages_[4];
+  std::int32_t uiLanguage_ = 0;
 
   // Seeds a REG_SZ value, creating the key.
   static void SetRegistryText(RegistryHive hive, const char* key, const char* name, const std::string& text);

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "archive/checksum.h"
-#include "archive/extraction_context.h"
 #include "archive/walk.h"
-#include "common/memory.h"
 #include "common/product.h"
+#include "decoder_test_support.h"
+#include "install/extraction_files.h"
 #include "pack/archive_writer.h"
 #include "support_files.h"
-#include "unpack/unpack.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -22,33 +20,11 @@ using Bytes = std::vector<std::uint8_t>;
 // solid, and returns what each produced (sizes[i] bytes expected).
 inline std::vector<Bytes> DecodeStream(const std::vector<Bytes>& packed,
                                        const std::vector<std::uint32_t>& sizes) {
-  ExtractionContext* context = static_cast<ExtractionContext*>(AllocateZeroed(sizeof(ExtractionContext)));
-  std::uint8_t* window = static_cast<std::uint8_t*>(AllocateZeroed(kWindowSize));
-  for (int i = 0; i < 4; ++i) context->multimediaTables[i] = &context->channelTables[i];
-  BuildCrcTable(context);
+  StatePtr state = MakeDecoderState();
   std::vector<Bytes> results;
   for (std::size_t i = 0; i < packed.size(); ++i) {
-    std::FILE* in = std::tmpfile();
-    std::FILE* out = std::tmpfile();
-    std::fwrite(packed[i].data(), 1, packed[i].size(), in);
-    std::rewind(in);
-    context->archiveFile = in;
-    context->packedSource = in;
-    context->outputStream = out;
-    context->packedLeft = static_cast<std::int32_t>(packed[i].size());
-    context->unpackedLeft = static_cast<std::int32_t>(sizes[i]);
-    context->formatKind = 2;
-    context->dataCrc = 0xFFFFFFFFu;
-    UnpackEntry(context, window, i > 0);
-    Bytes produced(static_cast<std::size_t>(std::ftell(out)));
-    std::rewind(out);
-    if (!produced.empty()) (void)!std::fread(produced.data(), 1, produced.size(), out);
-    results.push_back(produced);
-    std::fclose(in);
-    std::fclose(out);
+    results.push_back(RunUnpack(state.get(), packed[i], static_cast<std::int32_t>(sizes[i]), i > 0));
   }
-  ReleaseBlock(window);
-  ReleaseBlock(context);
   return results;
 }
 
@@ -95,9 +71,10 @@ inline std::int32_t CheckTestArchive(const std::string& path, CheckTally* tally,
     else if (outcome != kEntryFolder)
       ++t->failed;
   };
-  const WalkOptions options = {1, note, tally};
-  char noFolder[kPathSize] = "";
-  return RunExtraction(nullptr, path.c_str(), noFolder, password, &options);
+  WalkHost host = {};
+  host.user = tally;
+  host.entryDone = note;
+  return CheckArchiveFile(path.c_str(), password, &host);
 }
 
 // Bytes that compress somewhat, like text: words from a small vocabulary

@@ -45,11 +45,23 @@ LzCode SmallCode() {
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
+// Decodes a non-solid entry of `size` bytes: the table set of `code`, then
+// what `write` puts after it. UnpackEntry's result goes to *result.
+using StreamWriter = void (*)(BitWriter*, const LzCode&);
+std::vector<std::uint8_t> UnpackAfterTables(const LzCode& code, StreamWriter write, std::int32_t size,
+                                            std::int32_t* result) {
+  BitWriter writer{};
+  PutLzTableSet(&writer, code.lengths);
+  write(&writer, code);
+  auto state = MakeDecoderState();
+  return RunUnpack(state.get(), Finished(writer), size, 0, UnpackEntry, result);
+}
+
 TEST(UnpackEntry, CopiesFollowTheirLengthAndDistanceRules) {
   const LzCode code = SmallCode();
   struct Case {
     const char* what;
-    void (*write)(BitWriter*, const LzCode&);
+    StreamWriter write;
     std::int32_t size;
     std::string expected;
   } cases[] = {
@@ -111,11 +123,9 @@ TEST(UnpackEntry, CopiesFollowTheirLengthAndDistanceRules) {
        [](BitWriter*, const LzCode&) {}, 0, ""},
   };
   for (const Case& c : cases) {
-    BitWriter writer{};
-    PutLzTableSet(&writer, code.lengths);
-    c.write(&writer, code);
-    auto context = MakeDecoderContext();
-    EXPECT_EQ(Text(RunUnpack(context.get(), Finished(writer), c.size, 0)), c.expected) << c.what;
+    std::int32_t result = -1;
+    EXPECT_EQ(Text(UnpackAfterTables(code, c.write, c.size, &result)), c.expected) << c.what;
+    EXPECT_EQ(result, kUnpackOk) << c.what;
   }
 }
 
@@ -137,12 +147,12 @@ TEST(UnpackEntry, OutputWrapsAroundTheWindowEnd) {
   const std::int32_t size = 1 + 258 * (kRepeats + 1);
   ASSERT_GT(size, static_cast<std::int32_t>(kWindowSize));
 
-  auto context = MakeDecoderContext();
-  const std::vector<std::uint8_t> out = RunUnpack(context.get(), Finished(writer), size, 0);
+  auto state = MakeDecoderState();
+  const std::vector<std::uint8_t> out = RunUnpack(state.get(), Finished(writer), size, 0);
   ASSERT_EQ(out.size(), static_cast<std::size_t>(size));
   EXPECT_EQ(out, std::vector<std::uint8_t>(size, 'A'));
-  EXPECT_EQ(context->unpackPos, size & kWindowMask);
-  EXPECT_EQ(context->flushedPos, context->unpackPos);
+  EXPECT_EQ(state->unpackPos, size & kWindowMask);
+  EXPECT_EQ(state->flushedPos, state->unpackPos);
 
   // The next entry is not solid: a copy from far back finds zeros, not 'A's.
   const LzCode small = SmallCode();
@@ -152,7 +162,7 @@ TEST(UnpackEntry, OutputWrapsAroundTheWindowEnd) {
   Put(&far, small.main[277]);
   Put(&far, small.distance[36]);
   PutBits(&far, 0xFFFF, 16);
-  EXPECT_EQ(Text(RunUnpack(context.get(), Finished(far), 13, 0)), "B" + std::string(12, '\0'));
+  EXPECT_EQ(Text(RunUnpack(state.get(), Finished(far), 13, 0)), "B" + std::string(12, '\0'));
 }
 
 // The first entry ends with a table set that only the next, solid entry uses.
@@ -181,9 +191,9 @@ TEST(UnpackEntry, SolidEntryStartsWithTheTrailingTablesOfTheOneBefore) {
   ASSERT_LE(packed.size(), 8192u);
   packed.resize(8192, 0);
 
-  auto context = MakeDecoderContext();
-  EXPECT_EQ(RunUnpack(context.get(), packed, literals, 0), std::vector<std::uint8_t>(literals, 'A'));
-  EXPECT_EQ(Text(RunUnpack(context.get(), {0, 0}, 16, 0x10)), std::string(16, 'B'));
+  auto state = MakeDecoderState();
+  EXPECT_EQ(RunUnpack(state.get(), packed, literals, 0), std::vector<std::uint8_t>(literals, 'A'));
+  EXPECT_EQ(Text(RunUnpack(state.get(), {0, 0}, 16, 0x10)), std::string(16, 'B'));
 }
 
 TEST(UnpackEntry, SolidEntryContinuesWindowAndDistances) {
@@ -197,15 +207,15 @@ TEST(UnpackEntry, SolidEntryContinuesWindowAndDistances) {
   PutBits(&second, 1, 2);  // distance 2 into the first entry's bytes
   Put(&second, code.main[256]);
 
-  auto context = MakeDecoderContext();
-  EXPECT_EQ(Text(RunUnpack(context.get(), Finished(first), 2, 0)), "AB");
-  EXPECT_EQ(Text(RunUnpack(context.get(), Finished(second), 4, 0x10)), "ABAB");
+  auto state = MakeDecoderState();
+  EXPECT_EQ(Text(RunUnpack(state.get(), Finished(first), 2, 0)), "AB");
+  EXPECT_EQ(Text(RunUnpack(state.get(), Finished(second), 4, 0x10)), "ABAB");
   // Not solid: a cleared window, and the stream's first bits are a table set.
   BitWriter third{};
   PutLzTableSet(&third, code.lengths);
   Put(&third, code.main[261]);
   PutBits(&third, 1, 2);
-  EXPECT_EQ(Text(RunUnpack(context.get(), Finished(third), 2, 0)), std::string(2, '\0'));
+  EXPECT_EQ(Text(RunUnpack(state.get(), Finished(third), 2, 0)), std::string(2, '\0'));
 }
 
 // Data that produces no bytes, or runs out long before the size is reached,
@@ -247,30 +257,66 @@ TEST(UnpackEntry, EndsWhenTheInputIsUsedUp) {
        }()},
   };
   for (const Case& c : cases) {
-    auto context = MakeDecoderContext();
+    auto state = MakeDecoderState();
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<std::uint8_t> out = RunUnpack(context.get(), c.packed, 0x7FFFFFFF, 0);
+    std::int32_t result = -1;
+    const std::vector<std::uint8_t> out = RunUnpack(state.get(), c.packed, 0x7FFFFFFF, 0, UnpackEntry, &result);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
     EXPECT_LT(out.size(), 100000u) << c.what;
+    EXPECT_EQ(result, kUnpackInputEnded) << c.what;
+  }
+}
+
+// The result says when the output cannot be the entry's data.
+TEST(UnpackEntry, ResultNamesAStreamThatCannotGiveTheEntry) {
+  const LzCode code = SmallCode();
+  struct Case {
+    const char* what;
+    StreamWriter write;
+    std::int32_t size;
+    std::int32_t expected;
+    std::size_t mostWritten;
+  } cases[] = {
+      {"every byte decoded", [](BitWriter* w, const LzCode& c) { Put(w, c.main['A']); }, 1, kUnpackOk, 1},
+      {"the data ends early",  // the last byte's padding bits decode as well
+       [](BitWriter* w, const LzCode& c) { Put(w, c.main['A']); }, 100, kUnpackInputEnded, 99},
+      {"a multimedia table set",
+       [](BitWriter* w, const LzCode& c) {
+         Put(w, c.main[269]);
+         PutBits(w, 2, 2);  // multimedia, previous lengths cleared
+         PutBits(w, 0, 2);  // one channel
+         std::vector<std::uint8_t> lengths(kChannelSymbols, 0);
+         lengths['A'] = 1;
+         PutCodeLengths(w, lengths);
+         PutBits(w, 0, 16);
+       },
+       2, kUnpackMultimedia, 2},
+      {"a size of 2 GiB", [](BitWriter* w, const LzCode& c) { Put(w, c.main['A']); }, INT32_MIN,
+       kUnpackSizeUnsupported, 0},
+  };
+  for (const Case& c : cases) {
+    std::int32_t result = -1;
+    EXPECT_LE(UnpackAfterTables(code, c.write, c.size, &result).size(), c.mostWritten) << c.what;
+    EXPECT_EQ(result, c.expected) << c.what;
   }
 }
 
 // Runs ReadTables over `bits` with the given previous lengths.
-void ReadTablesFrom(ExtractionContext* context, const BitWriter& bits) {
+void ReadTablesFrom(UnpackState* state, const BitWriter& bits) {
   const std::vector<std::uint8_t> bytes = Finished(bits);
-  std::memset(context->inputBuffer, 0, sizeof context->inputBuffer);
-  std::memcpy(context->inputBuffer, bytes.data(), bytes.size());
-  context->inputPos = 0;
-  context->inputBit = 0;
-  context->inputTop = static_cast<std::int32_t>(bytes.size());
-  ReadTables(context);
+  std::memset(state->inputBuffer, 0, sizeof state->inputBuffer);
+  std::memcpy(state->inputBuffer, bytes.data(), bytes.size());
+  state->inputPos = 0;
+  state->inputBit = 0;
+  state->inputTop = static_cast<std::int32_t>(bytes.size());
+  ReadTables(state);
 }
 
 TEST(ReadTables, LengthsAreDifferencesFromThePreviousSet) {
-  auto context = MakeDecoderContext();
-  context->previousLengths[0] = 14;
-  context->previousLengths[1] = 14;
-  context->previousLengths[2] = 9;
+  auto state = MakeDecoderState();
+  state->previousLengths[0] = 14;
+  state->previousLengths[1] = 14;
+  state->previousLengths[2] = 9;
   BitWriter bits{};
   PutBits(&bits, 1, 2);                       // LZ set, keep the previous lengths
   for (int i = 0; i < 19; ++i) PutBits(&bits, 5, 4);
@@ -282,19 +328,19 @@ TEST(ReadTables, LengthsAreDifferencesFromThePreviousSet) {
   PutBits(&bits, 18, 5); PutBits(&bits, 78, 7);     // 89 zeros: 281..369
   PutBits(&bits, 7, 5);                       // 370
   PutBits(&bits, 18, 5); PutBits(&bits, 127, 7);    // 371..373, cut at the set's end
-  ReadTablesFrom(context.get(), bits);
+  ReadTablesFrom(state.get(), bits);
   const std::uint8_t expected[] = {3, 14, 14, 14, 14, 0};
-  EXPECT_EQ(0, std::memcmp(context->previousLengths, expected, sizeof expected));
-  EXPECT_EQ(context->previousLengths[370], 7);
-  EXPECT_EQ(context->previousLengths[373], 0);
-  EXPECT_EQ(context->multimediaMode, 0u);
+  EXPECT_EQ(0, std::memcmp(state->previousLengths, expected, sizeof expected));
+  EXPECT_EQ(state->previousLengths[370], 7);
+  EXPECT_EQ(state->previousLengths[373], 0);
+  EXPECT_EQ(state->multimediaMode, 0u);
   // Position 370 is repeat class 370 - 346 = 24, the only one coded.
-  EXPECT_EQ(context->repeatTable.head.symbolCount, static_cast<std::uint32_t>(kRepeatSymbols));
-  EXPECT_EQ(context->repeatTable.symbols[0], 24u);
+  EXPECT_EQ(state->repeatTable.head.symbolCount, static_cast<std::uint32_t>(kRepeatSymbols));
+  EXPECT_EQ(state->repeatTable.symbols[0], 24u);
 }
 
 TEST(ReadTables, RepeatAtTheStartOfASetRepeatsZero) {
-  auto context = MakeDecoderContext();
+  auto state = MakeDecoderState();
   BitWriter bits{};
   PutBits(&bits, 0, 2);
   for (int i = 0; i < 19; ++i) PutBits(&bits, 5, 4);
@@ -303,34 +349,34 @@ TEST(ReadTables, RepeatAtTheStartOfASetRepeatsZero) {
   PutBits(&bits, 18, 5); PutBits(&bits, 127, 7);
   PutBits(&bits, 18, 5); PutBits(&bits, 127, 7);
   PutBits(&bits, 18, 5); PutBits(&bits, 127, 7);
-  ReadTablesFrom(context.get(), bits);
+  ReadTablesFrom(state.get(), bits);
   const std::uint8_t expected[] = {0, 0, 0, 0, 0, 0, 4, 0};
-  EXPECT_EQ(0, std::memcmp(context->previousLengths, expected, sizeof expected));
+  EXPECT_EQ(0, std::memcmp(state->previousLengths, expected, sizeof expected));
 }
 
 TEST(ReadTables, MultimediaSetsBuildOneTablePerChannel) {
-  auto context = MakeDecoderContext();
-  context->currentChannel = 3;
+  auto state = MakeDecoderState();
+  state->currentChannel = 3;
   BitWriter four{};
   PutBits(&four, 2, 2);   // multimedia, previous lengths cleared
   PutBits(&four, 3, 2);   // four channels
   std::vector<std::uint8_t> lengths(4 * kChannelSymbols, 0);
   lengths[3 * kChannelSymbols + 256] = 1;
   PutCodeLengths(&four, lengths);
-  ReadTablesFrom(context.get(), four);
-  EXPECT_EQ(context->multimediaMode, kMultimediaFlag);
-  EXPECT_EQ(context->channelCount, 4);
-  EXPECT_EQ(context->currentChannel, 3);
-  EXPECT_EQ(context->channelTables[3].symbols[0], 256u);
-  EXPECT_EQ(context->previousLengths[3 * kChannelSymbols + 256], 1);
+  ReadTablesFrom(state.get(), four);
+  EXPECT_EQ(state->multimediaMode, kMultimediaFlag);
+  EXPECT_EQ(state->channelCount, 4);
+  EXPECT_EQ(state->currentChannel, 3);
+  EXPECT_EQ(state->channelTables[3].symbols[0], 256u);
+  EXPECT_EQ(state->previousLengths[3 * kChannelSymbols + 256], 1);
 
   BitWriter two{};
   PutBits(&two, 2, 2);
   PutBits(&two, 1, 2);  // two channels
   PutCodeLengths(&two, std::vector<std::uint8_t>(2 * kChannelSymbols, 0));
-  ReadTablesFrom(context.get(), two);
-  EXPECT_EQ(context->channelCount, 2);
-  EXPECT_EQ(context->currentChannel, 0);
+  ReadTablesFrom(state.get(), two);
+  EXPECT_EQ(state->channelCount, 2);
+  EXPECT_EQ(state->currentChannel, 0);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // before the refill that follows it and checks for refills, flushes and the
 // end of the input only between runs of steps. Whatever the input, it must
 // give what the decoding loop gives when taken one step at a time through the
-// bit reader's own calls: the same bytes and the same state after each entry.
+// bit reader's own calls: the same bytes, the same result and the same state
+// after each entry.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,63 +20,71 @@
 
 namespace {
 
-std::uint32_t ExtraBits(ExtractionContext* context, std::uint32_t n) { return n == 0 ? 0 : ReadBits(context, n); }
+std::uint32_t ExtraBits(UnpackState* state, std::uint32_t n) { return n == 0 ? 0 : ReadBits(state, n); }
 
 std::uint32_t FarCopyBonus(std::uint32_t distance) {
   return (distance >= kFarDistance) + (distance >= kMidDistance);
 }
 
 // The decoding loop with every check before every symbol, each symbol through
-// DecodeSymbol and each copy through CopyMatch.
-void StepByStepUnpack(ExtractionContext* context, std::uint8_t* window, int solid) {
-  context->window = window;
-  ResetDecoder(context, solid);
-  FillInput(context, 1);
-  if (!solid) ReadTables(context);
-  --context->unpackedLeft;  // the sizes here are far from the 2 GiB edge
-  while (context->unpackedLeft >= 0) {
-    if (context->inputPos > kMainLoopRefillAfter) FillInput(context, 0);
-    if (WindowNeedsFlush(context->flushedPos, context->unpackPos)) FlushWindow(context);
-    if (InputOverrun(context)) break;
-    const std::uint32_t s = DecodeSymbol(context, context->mainTable);
+// DecodeSymbol and each copy through RecordCopy and CopyWindowBytes.
+std::int32_t StepByStepUnpack(UnpackState* state, std::int32_t unpackedSize, int solid) {
+  ResetDecoder(state, solid);
+  FillInput(state, 1);
+  if (!solid) ReadTables(state);
+  state->unpackedLeft = unpackedSize - 1;  // the sizes here are far from the 2 GiB edge
+  bool multimedia = false;
+  while (state->unpackedLeft >= 0) {
+    if (state->inputPos > kMainLoopRefillAfter) FillInput(state, 0);
+    if (WindowNeedsFlush(state->flushedPos, state->unpackPos)) FlushWindow(state);
+    if (InputOverrun(state)) break;
+    multimedia = multimedia || state->multimediaMode != 0;
+    const std::uint32_t s = DecodeSymbol(state, state->mainTable);
     if (s < kLiteralSymbols) {
-      window[context->unpackPos] = static_cast<std::uint8_t>(s);
-      context->unpackPos = (context->unpackPos + 1) & kWindowMask;
-      --context->unpackedLeft;
+      state->window[state->unpackPos] = static_cast<std::uint8_t>(s);
+      state->unpackPos = (state->unpackPos + 1) & kWindowMask;
+      --state->unpackedLeft;
       continue;
     }
     if (s == kNewTablesSymbol) {
-      ReadTables(context);
+      ReadTables(state);
       continue;
     }
+    std::uint32_t length;
+    std::uint32_t distance;
     if (s >= kCopySymbol) {
       const std::uint32_t k = s - kCopySymbol;
-      context->matchLength = kLengthBase[k] + kCopyMinLength + ExtraBits(context, kLengthBits[k]);
-      const std::uint32_t d = DecodeSymbol(context, context->distanceTable);
-      context->matchDistance = kDistanceBase[d] + 1 + ExtraBits(context, kDistanceBits[d]);
-      context->matchLength += FarCopyBonus(context->matchDistance);
+      length = kLengthBase[k] + kCopyMinLength + ExtraBits(state, kLengthBits[k]);
+      const std::uint32_t d = DecodeSymbol(state, state->distanceTable);
+      distance = kDistanceBase[d] + 1 + ExtraBits(state, kDistanceBits[d]);
+      length += FarCopyBonus(distance);
     } else if (s == kRepeatLastSymbol) {
-      context->matchLength = context->lastLength;
-      context->matchDistance = context->lastDistance;
+      length = state->lastLength;
+      distance = state->lastDistance;
     } else if (s < kShortCopySymbol) {
-      const std::uint32_t distance = context->oldDistances[(context->oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
-      const std::uint32_t k = DecodeSymbol(context, context->repeatTable);
-      context->matchDistance = distance;
-      context->matchLength = kLengthBase[k] + kOldCopyMinLength + ExtraBits(context, kLengthBits[k]) +
-                             FarCopyBonus(distance) + (distance >= kNearDistance);
+      distance = state->oldDistances[(state->oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
+      const std::uint32_t k = DecodeSymbol(state, state->repeatTable);
+      length = kLengthBase[k] + kOldCopyMinLength + ExtraBits(state, kLengthBits[k]) + FarCopyBonus(distance) +
+               (distance >= kNearDistance);
     } else {
       const std::uint32_t j = s - kShortCopySymbol;
-      context->matchDistance = kShortDistanceBase[j] + 1 + ReadBits(context, kShortDistanceBits[j]);
-      context->matchLength = kShortCopyLength;
+      distance = kShortDistanceBase[j] + 1 + ReadBits(state, kShortDistanceBits[j]);
+      length = kShortCopyLength;
     }
-    CopyMatch(context);
+    RecordCopy(state, length, distance);
+    CopyWindowBytes(state->window, state->unpackPos, distance, length);
+    state->unpackPos = (state->unpackPos + length) & kWindowMask;
+    state->unpackedLeft -= static_cast<std::int32_t>(length);
   }
-  ReadTrailingTables(context);
-  FlushWindow(context);
+  const bool sizeReached = state->unpackedLeft < 0;
+  ReadTrailingTables(state);
+  FlushWindow(state);
+  if (multimedia) return kUnpackMultimedia;
+  return sizeReached ? kUnpackOk : kUnpackInputEnded;
 }
 
 // The decoder state that the next entry of a solid chain starts from.
-void ExpectSameState(const ExtractionContext& fast, const ExtractionContext& careful, const std::string& what) {
+void ExpectSameState(const UnpackState& fast, const UnpackState& careful, const std::string& what) {
   EXPECT_EQ(fast.unpackPos, careful.unpackPos) << what;
   EXPECT_EQ(fast.flushedPos, careful.flushedPos) << what;
   EXPECT_EQ(fast.unpackedLeft, careful.unpackedLeft) << what;
@@ -83,18 +92,20 @@ void ExpectSameState(const ExtractionContext& fast, const ExtractionContext& car
   EXPECT_EQ(fast.inputBit, careful.inputBit) << what;
   EXPECT_EQ(fast.lastLength, careful.lastLength) << what;
   EXPECT_EQ(fast.lastDistance, careful.lastDistance) << what;
-  EXPECT_EQ(fast.matchLength, careful.matchLength) << what;
-  EXPECT_EQ(fast.matchDistance, careful.matchDistance) << what;
   EXPECT_EQ(fast.oldDistanceIndex, careful.oldDistanceIndex) << what;
   EXPECT_EQ(0, std::memcmp(fast.oldDistances, careful.oldDistances, sizeof fast.oldDistances)) << what;
   EXPECT_EQ(0, std::memcmp(fast.previousLengths, careful.previousLengths, sizeof fast.previousLengths)) << what;
   EXPECT_EQ(fast.multimediaMode, careful.multimediaMode) << what;
 }
 
-void ExpectSameDecoding(ExtractionContext* fast, ExtractionContext* careful, const std::vector<std::uint8_t>& packed,
+void ExpectSameDecoding(UnpackState* fast, UnpackState* careful, const std::vector<std::uint8_t>& packed,
                         std::int32_t size, int solid, const std::string& what) {
-  const std::vector<std::uint8_t> expected = RunUnpack(careful, packed, size, solid, StepByStepUnpack);
-  ASSERT_EQ(RunUnpack(fast, packed, size, solid), expected) << what;
+  std::int32_t expectedResult = 0;
+  std::int32_t result = 0;
+  const std::vector<std::uint8_t> expected =
+      RunUnpack(careful, packed, size, solid, StepByStepUnpack, &expectedResult);
+  ASSERT_EQ(RunUnpack(fast, packed, size, solid, UnpackEntry, &result), expected) << what;
+  EXPECT_EQ(result, expectedResult) << what;
   ExpectSameState(*fast, *careful, what);
 }
 
@@ -136,8 +147,8 @@ TEST(UnpackFastLoop, GivesWhatStepByStepDecodingGivesForRandomStreams) {
       {"random bits from the table header on", 0, 0, 0, 0, 0, false},
   };
   std::mt19937 random(2024);
-  auto fast = MakeDecoderContext();
-  auto careful = MakeDecoderContext();
+  auto fast = MakeDecoderState();
+  auto careful = MakeDecoderState();
   for (const Profile& profile : profiles) {
     for (int chain = 0; chain < 6; ++chain) {
       // A non-solid entry, then solid ones that go on with its window, distances and tables.
@@ -171,8 +182,8 @@ TEST(UnpackFastLoop, LookupsAfterTheLongestStepsReadTheRightBits) {
       CanonicalCodes({lengths.begin() + kMainSymbols, lengths.begin() + kMainSymbols + kDistanceSymbols});
 
   std::mt19937 random(51);
-  auto fast = MakeDecoderContext();
-  auto careful = MakeDecoderContext();
+  auto fast = MakeDecoderState();
+  auto careful = MakeDecoderState();
   for (int stream = 0; stream < 8; ++stream) {
     BitWriter writer{};
     PutLzTableSet(&writer, lengths);

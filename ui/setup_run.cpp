@@ -69,7 +69,7 @@ int RejectCommandLine(const CommandLineOptions& options) {
 int RunUnattended(const CommandLineOptions& options, const SetupFrontEnd& frontEnd) {
   CutFileStem();
   InstallChoices choices = {};
-  GetDefaultTargetFolder(choices.folder);
+  GetDefaultTargetFolder(choices.folder, LanguageTable);
   if (options.folderGiven) std::strcpy(choices.folder, options.folder);
   ApplyLanguageSwitches(options);
   // Without a dialog only the flags change; the interface language stays
@@ -77,6 +77,8 @@ int RunUnattended(const CommandLineOptions& options, const SetupFrontEnd& frontE
   EnsureLanguageChosen(nullptr);
   choices.startMenuEntry = !options.noStartMenu;
   choices.desktopLink = !options.noDesktop;
+  choices.languages = LanguageTable;
+  choices.uiLanguage = UiLanguage;
   choices.quiet = true;
   if (frontEnd.closeRunningProduct) frontEnd.closeRunningProduct();
   return ExitCodeOfInstall(RunInstallWith(nullptr, &choices));

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "archive/extraction_context.h"
+#include "unpack/unpack_state.h"
 
 // A refill keeps the buffer's last 32 bytes (the unread bytes in front of the
 // read position) and asks for the rest. Both requests are multiples of the
@@ -31,15 +31,15 @@ static_assert(LastPeekedByte(kCodeLengthRefillAfter, 15) < kInputBufferSize);
 // A refill is only called past a threshold, so its position lies among the kept bytes.
 static_assert(kMainLoopRefillAfter >= kRefillRequest && kTableRefillAfter >= kRefillRequest);
 
-// The next 16 bits without consuming them; also stored in bitField.
-std::uint32_t PeekBits(ExtractionContext* context);
+// The next 16 bits without consuming them.
+std::uint32_t PeekBits(const UnpackState* state);
 // Consumes n bits, 0 <= n <= 16; never reads input.
-void SkipBits(ExtractionContext* context, std::uint32_t n);
+void SkipBits(UnpackState* state, std::uint32_t n);
 // The next n bits, 1 <= n <= 16, first bit most significant.
-std::uint32_t ReadBits(ExtractionContext* context, std::uint32_t n);
+std::uint32_t ReadBits(UnpackState* state, std::uint32_t n);
 // first != 0: the load at the start of an entry. Otherwise a refill, only
 // called when inputPos is past one of the thresholds above.
-void FillInput(ExtractionContext* context, int first);
+void FillInput(UnpackState* state, int first);
 // True once the reader has consumed bits past the last valid input byte: the
 // entry's packed data is used up and what follows would be stale bytes.
-bool InputOverrun(const ExtractionContext* context);
+bool InputOverrun(const UnpackState* state);

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "archive/extraction_context.h"
 #include "unpack/bit_input.h"
 #include "unpack/decode_table.h"
 
@@ -57,11 +56,11 @@ void BuildDecodeTable(const std::uint8_t* lengths, DecodeTableOf<Capacity, Quick
   BuildDecodeTableParts(lengths, &table->head, table->symbols, n, table->quick, QuickBits);
 }
 
-// Decodes one symbol, consumes its code's bits, and stores it in `symbol`.
+// Decodes one symbol and consumes its code's bits.
 template <int Capacity, int QuickBits>
-std::uint32_t DecodeSymbol(ExtractionContext* context, const DecodeTableOf<Capacity, QuickBits>& table) {
+std::uint32_t DecodeSymbol(UnpackState* state, const DecodeTableOf<Capacity, QuickBits>& table) {
   std::uint32_t length;
-  context->symbol = DecodePattern(table, PeekBits(context), &length);
-  SkipBits(context, length);
-  return context->symbol;
+  const std::uint32_t symbol = DecodePattern(table, PeekBits(state), &length);
+  SkipBits(state, length);
+  return symbol;
 }

@@ -18,26 +18,26 @@ static_assert(kLongZerosCode == kBitLengthSymbols - 1, "the last code-length sym
 // peek's three bytes plus the bytes a 15-bit code may move past.
 constexpr std::int64_t kTrailingTableMinBytes = 5;
 
-void ReadCodeLengths(ExtractionContext* context, std::uint8_t* lengths, int setSize) {
+void ReadCodeLengths(UnpackState* state, std::uint8_t* lengths, int setSize) {
   for (int i = 0; i < setSize;) {
-    if (context->inputPos > kCodeLengthRefillAfter) FillInput(context, 0);
-    const std::uint32_t code = DecodeSymbol(context, context->bitLengthTable);
+    if (state->inputPos > kCodeLengthRefillAfter) FillInput(state, 0);
+    const std::uint32_t code = DecodeSymbol(state, state->bitLengthTable);
     if (code < kRepeatPreviousCode) {
-      lengths[i] = static_cast<std::uint8_t>((code + context->previousLengths[i]) & 15);
+      lengths[i] = static_cast<std::uint8_t>((code + state->previousLengths[i]) & 15);
       ++i;
       continue;
     }
     int run;
     std::uint8_t value = 0;
     if (code == kRepeatPreviousCode) {
-      run = static_cast<int>(ReadBits(context, 2)) + 3;
+      run = static_cast<int>(ReadBits(state, 2)) + 3;
       // A repeat at the very start has nothing to repeat; it is taken as zeros
       // rather than reading in front of the list.
       if (i > 0) value = lengths[i - 1];
     } else if (code == kShortZerosCode) {
-      run = static_cast<int>(ReadBits(context, 3)) + 3;
+      run = static_cast<int>(ReadBits(state, 3)) + 3;
     } else {
-      run = static_cast<int>(ReadBits(context, 7)) + 11;
+      run = static_cast<int>(ReadBits(state, 7)) + 11;
     }
     // A run past the end of the set is cut there.
     for (; run > 0 && i < setSize; --run) lengths[i++] = value;
@@ -46,54 +46,54 @@ void ReadCodeLengths(ExtractionContext* context, std::uint8_t* lengths, int setS
 
 }  // namespace
 
-void ReadTables(ExtractionContext* context) {
-  if (context->inputPos > kTableRefillAfter) FillInput(context, 0);
-  const std::uint32_t header = PeekBits(context);
-  context->multimediaMode = header & kMultimediaFlag;
+void ReadTables(UnpackState* state) {
+  if (state->inputPos > kTableRefillAfter) FillInput(state, 0);
+  const std::uint32_t header = PeekBits(state);
+  state->multimediaMode = header & kMultimediaFlag;
   if ((header & kKeepLengthsFlag) == 0) {
-    std::memset(context->previousLengths, 0, sizeof context->previousLengths);
+    std::memset(state->previousLengths, 0, sizeof state->previousLengths);
   }
-  SkipBits(context, 2);
+  SkipBits(state, 2);
 
   int setSize = kLzSetSize;
-  if (context->multimediaMode) {
-    context->channelCount = static_cast<std::int32_t>((header >> 12) & 3) + 1;
-    if (context->currentChannel >= context->channelCount) context->currentChannel = 0;
-    SkipBits(context, 2);
-    setSize = context->channelCount * kChannelSymbols;
+  if (state->multimediaMode) {
+    state->channelCount = static_cast<std::int32_t>((header >> 12) & 3) + 1;
+    if (state->currentChannel >= state->channelCount) state->currentChannel = 0;
+    SkipBits(state, 2);
+    setSize = state->channelCount * kChannelSymbols;
   }
 
   std::uint8_t bitLengths[kBitLengthSymbols];
   for (std::uint8_t& length : bitLengths) {
-    length = static_cast<std::uint8_t>(PeekBits(context) >> 12);
-    SkipBits(context, 4);
+    length = static_cast<std::uint8_t>(PeekBits(state) >> 12);
+    SkipBits(state, 4);
   }
-  BuildDecodeTable(bitLengths, &context->bitLengthTable, kBitLengthSymbols);
+  BuildDecodeTable(bitLengths, &state->bitLengthTable, kBitLengthSymbols);
 
   // Positions past this set keep the lengths they had.
   std::uint8_t lengths[kPreviousLengthsSize];
-  std::memcpy(lengths, context->previousLengths, sizeof lengths);
-  ReadCodeLengths(context, lengths, setSize);
+  std::memcpy(lengths, state->previousLengths, sizeof lengths);
+  ReadCodeLengths(state, lengths, setSize);
 
-  if (context->multimediaMode) {
-    for (int channel = 0; channel < context->channelCount; ++channel) {
-      BuildDecodeTable(lengths + channel * kChannelSymbols, &context->channelTables[channel],
+  if (state->multimediaMode) {
+    for (int channel = 0; channel < state->channelCount; ++channel) {
+      BuildDecodeTable(lengths + channel * kChannelSymbols, &state->channelTables[channel],
                        kChannelSymbols);
     }
   } else {
-    BuildDecodeTable(lengths, &context->mainTable, kMainSymbols);
-    BuildDecodeTable(lengths + kMainSymbols, &context->distanceTable, kDistanceSymbols);
-    BuildDecodeTable(lengths + kMainSymbols + kDistanceSymbols, &context->repeatTable, kRepeatSymbols);
+    BuildDecodeTable(lengths, &state->mainTable, kMainSymbols);
+    BuildDecodeTable(lengths + kMainSymbols, &state->distanceTable, kDistanceSymbols);
+    BuildDecodeTable(lengths + kMainSymbols + kDistanceSymbols, &state->repeatTable, kRepeatSymbols);
   }
-  std::memcpy(context->previousLengths, lengths, sizeof lengths);
+  std::memcpy(state->previousLengths, lengths, sizeof lengths);
 }
 
-void ReadTrailingTables(ExtractionContext* context) {
-  if (context->inputTop < static_cast<std::int64_t>(context->inputPos) + kTrailingTableMinBytes) return;
-  if (context->multimediaMode) {
-    const std::uint32_t s = DecodeSymbol(context, context->channelTables[context->currentChannel]);
-    if (s == kChannelNewTablesSymbol) ReadTables(context);
-  } else if (DecodeSymbol(context, context->mainTable) == kNewTablesSymbol) {
-    ReadTables(context);
+void ReadTrailingTables(UnpackState* state) {
+  if (state->inputTop < static_cast<std::int64_t>(state->inputPos) + kTrailingTableMinBytes) return;
+  if (state->multimediaMode) {
+    const std::uint32_t s = DecodeSymbol(state, state->channelTables[state->currentChannel]);
+    if (s == kChannelNewTablesSymbol) ReadTables(state);
+  } else if (DecodeSymbol(state, state->mainTable) == kNewTablesSymbol) {
+    ReadTables(state);
   }
 }

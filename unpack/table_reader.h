@@ -2,7 +2,7 @@
 // lengths themselves, delta-coded against the set read before.
 #pragma once
 
-#include "archive/extraction_context.h"
+#include "unpack/unpack_state.h"
 
 inline constexpr int kLzSetSize = kMainSymbols + kDistanceSymbols + kRepeatSymbols;  // 374
 static_assert(kLzSetSize <= kPreviousLengthsSize);
@@ -10,7 +10,7 @@ inline constexpr std::uint32_t kMultimediaFlag = 0x8000;
 inline constexpr std::uint32_t kKeepLengthsFlag = 0x4000;
 
 // Reads a table header and a table set and rebuilds the decode tables it names.
-void ReadTables(ExtractionContext* context);
+void ReadTables(UnpackState* state);
 // After an entry's last symbol: reads the table set that may follow it, so
 // that the next solid entry starts with it.
-void ReadTrailingTables(ExtractionContext* context);
+void ReadTrailingTables(UnpackState* state);

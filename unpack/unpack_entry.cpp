@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstring>
 
-#include "archive/extraction_context.h"
 #include "unpack/bit_input.h"
 #include "unpack/code_tables.h"
 #include "unpack/huffman.h"
@@ -88,29 +87,29 @@ std::uint32_t LengthAdjustment(std::uint32_t distance) {
 // Decodes main-loop steps for as long as no refill, flush or end of input is
 // due; the caller has checked that the first step may run. Returns true when
 // the step just taken announced a new table set.
-bool DecodeSteps(ExtractionContext* context) {
-  std::uint8_t* window = context->window;
+bool DecodeSteps(UnpackState* state) {
+  std::uint8_t* window = state->window;
   // A step may start while the bytes produced stay within both the entry's
   // size and the room in front of the write position less the flush margin;
   // `budget` counts down what is left of that.
-  const std::uint32_t room = context->flushedPos == context->unpackPos
+  const std::uint32_t room = state->flushedPos == state->unpackPos
                                  ? kWindowSize
-                                 : (context->flushedPos - context->unpackPos) & kWindowMask;
-  const std::int32_t budgetAtStart = std::min(context->unpackedLeft, static_cast<std::int32_t>(room - kFlushMargin));
+                                 : (state->flushedPos - state->unpackPos) & kWindowMask;
+  const std::int32_t budgetAtStart = std::min(state->unpackedLeft, static_cast<std::int32_t>(room - kFlushMargin));
   std::int32_t budget = budgetAtStart;
-  const std::uint32_t lastStartByte = context->inputTop < static_cast<std::int32_t>(kMainLoopRefillAfter)
-                                          ? static_cast<std::uint32_t>(context->inputTop)
+  const std::uint32_t lastStartByte = state->inputTop < static_cast<std::int32_t>(kMainLoopRefillAfter)
+                                          ? static_cast<std::uint32_t>(state->inputTop)
                                           : kMainLoopRefillAfter;
   const std::uint32_t lastStartBit = lastStartByte * 8 + 7;
-  // Kept in locals: window stores may alias the context, so fields would be
+  // Kept in locals: window stores may alias the state, so fields would be
   // reloaded after every byte.
-  BitAccumulator in{context->inputBuffer, 0, 0, context->inputPos};
+  BitAccumulator in{state->inputBuffer, 0, 0, state->inputPos};
   in.Refill();
-  in.Take(context->inputBit);
-  std::uint32_t out = context->unpackPos;
+  in.Take(state->inputBit);
+  std::uint32_t out = state->unpackPos;
   bool newTables = false;
   do {
-    const std::uint32_t s = in.RefillAndDecode(context->mainTable);
+    const std::uint32_t s = in.RefillAndDecode(state->mainTable);
     if (s < kLiteralSymbols) {
       window[out] = static_cast<std::uint8_t>(s);
       out = (out + 1) & kWindowMask;
@@ -127,15 +126,15 @@ bool DecodeSteps(ExtractionContext* context) {
     if (s >= kCopySymbol) {
       const std::uint32_t k = s - kCopySymbol;
       length = kLengthBase[k] + kCopyMinLength + in.Take(kLengthBits[k]);
-      const std::uint32_t d = in.Decode(context->distanceTable);
+      const std::uint32_t d = in.Decode(state->distanceTable);
       distance = kDistanceBase[d] + 1 + in.Take(kDistanceBits[d]);
       length += LengthAdjustment(distance);
     } else if (s == kRepeatLastSymbol) {
-      length = context->lastLength;
-      distance = context->lastDistance;
+      length = state->lastLength;
+      distance = state->lastDistance;
     } else if (s < kShortCopySymbol) {
-      distance = context->oldDistances[(context->oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
-      const std::uint32_t k = in.Decode(context->repeatTable);
+      distance = state->oldDistances[(state->oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
+      const std::uint32_t k = in.Decode(state->repeatTable);
       length = kLengthBase[k] + kOldCopyMinLength + in.Take(kLengthBits[k]);
       length += LengthAdjustment(distance) + (distance >= kNearDistance);
     } else {
@@ -143,38 +142,48 @@ bool DecodeSteps(ExtractionContext* context) {
       distance = kShortDistanceBase[j] + 1 + in.Take(kShortDistanceBits[j]);
       length = kShortCopyLength;
     }
-    context->matchLength = length;
-    context->matchDistance = distance;
-    RecordCopy(context, length, distance);
+    RecordCopy(state, length, distance);
     CopyWindowBytes(window, out, distance, length);
     out = (out + length) & kWindowMask;
     budget -= static_cast<std::int32_t>(length);
   } while (budget >= 0 && in.Position() <= lastStartBit);
-  context->inputPos = in.Position() >> 3;
-  context->inputBit = in.Position() & 7;
-  context->unpackPos = out;
-  context->unpackedLeft -= budgetAtStart - budget;
+  state->inputPos = in.Position() >> 3;
+  state->inputBit = in.Position() & 7;
+  state->unpackPos = out;
+  state->unpackedLeft -= budgetAtStart - budget;
   return newTables;
 }
 
 }  // namespace
 
-void UnpackEntry(ExtractionContext* context, std::uint8_t* window, int solid) {
-  context->window = window;
-  ResetDecoder(context, solid);
-  FillInput(context, 1);
-  if (!solid) ReadTables(context);
+void StartUnpack(UnpackState* state, std::uint8_t* window, UnpackSource source, UnpackSink sink) {
+  std::memset(state, 0, sizeof *state);
+  state->window = window;
+  state->source = source;
+  state->sink = sink;
+}
+
+std::int32_t UnpackEntry(UnpackState* state, std::int32_t unpackedSize, int solid) {
+  ResetDecoder(state, solid);
+  FillInput(state, 1);
+  if (!solid) ReadTables(state);
   // Counting down to -1 lets the loop run while the count is not negative.
   // Sizes of 2 GiB and more are negative already and decode nothing.
-  if (context->unpackedLeft > INT_MIN) --context->unpackedLeft;
-  while (context->unpackedLeft >= 0) {
-    if (context->inputPos > kMainLoopRefillAfter) FillInput(context, 0);
-    if (WindowNeedsFlush(context->flushedPos, context->unpackPos)) FlushWindow(context);
+  state->unpackedLeft = unpackedSize > INT_MIN ? unpackedSize - 1 : unpackedSize;
+  bool multimedia = false;
+  while (state->unpackedLeft >= 0) {
+    if (state->inputPos > kMainLoopRefillAfter) FillInput(state, 0);
+    if (WindowNeedsFlush(state->flushedPos, state->unpackPos)) FlushWindow(state);
     // Every step consumes at least one bit, so stopping here once the input is
     // used up is what bounds the loop for data that produces no bytes.
-    if (InputOverrun(context)) break;
-    if (DecodeSteps(context)) ReadTables(context);
+    if (InputOverrun(state)) break;
+    multimedia = multimedia || state->multimediaMode != 0;
+    if (DecodeSteps(state)) ReadTables(state);
   }
-  ReadTrailingTables(context);
-  FlushWindow(context);
+  const bool sizeReached = state->unpackedLeft < 0;
+  ReadTrailingTables(state);
+  FlushWindow(state);
+  if (unpackedSize < 0) return kUnpackSizeUnsupported;
+  if (multimedia) return kUnpackMultimedia;
+  return sizeReached ? kUnpackOk : kUnpackInputEnded;
 }

@@ -1,39 +1,38 @@
 #include "unpack/window.h"
 
-#include "archive/extract.h"
-
-void ResetDecoder(ExtractionContext* context, int solid) {
-  context->inputBit = 0;
-  context->inputPos = 0;
+void ResetDecoder(UnpackState* state, int solid) {
+  state->inputBit = 0;
+  state->inputPos = 0;
   if (solid) return;
-  context->currentChannel = 0;
-  std::memset(context->oldDistances, 0, sizeof context->oldDistances);
-  context->oldDistanceIndex = 0;
-  context->lastLength = 0;
-  context->lastDistance = 0;
+  state->currentChannel = 0;
+  std::memset(state->oldDistances, 0, sizeof state->oldDistances);
+  state->oldDistanceIndex = 0;
+  state->lastLength = 0;
+  state->lastDistance = 0;
   // Only what was written since the last clear can be nonzero; an entry that
   // is not solid would otherwise pay for clearing the whole 1 MiB.
-  std::memset(context->window, 0, context->windowWritten);
-  context->windowWritten = 0;
-  std::memset(context->previousLengths, 0, sizeof context->previousLengths);
-  context->flushedPos = 0;
-  context->unpackPos = 0;
+  std::memset(state->window, 0, state->windowWritten);
+  state->windowWritten = 0;
+  std::memset(state->previousLengths, 0, sizeof state->previousLengths);
+  state->flushedPos = 0;
+  state->unpackPos = 0;
 }
 
-void FlushWindow(ExtractionContext* context) {
-  const std::uint32_t from = context->flushedPos;
-  const std::uint32_t to = context->unpackPos;
+void FlushWindow(UnpackState* state) {
+  const std::uint32_t from = state->flushedPos;
+  const std::uint32_t to = state->unpackPos;
+  const UnpackSink& sink = state->sink;
   if (to < from) {
-    WriteUnpacked(context, context->window + from, static_cast<std::int32_t>(kWindowSize - from));
-    WriteUnpacked(context, context->window, static_cast<std::int32_t>(to));
+    sink.write(sink.user, state->window + from, kWindowSize - from);
+    sink.write(sink.user, state->window, to);
   } else {
-    WriteUnpacked(context, context->window + from, static_cast<std::int32_t>(to - from));
+    sink.write(sink.user, state->window + from, to - from);
   }
-  context->flushedPos = to;
+  state->flushedPos = to;
   // Every byte written lies between the old and the new flush position.
   if (to < from) {
-    context->windowWritten = kWindowSize;
-  } else if (to > context->windowWritten) {
-    context->windowWritten = to;
+    state->windowWritten = kWindowSize;
+  } else if (to > state->windowWritten) {
+    state->windowWritten = to;
   }
 }

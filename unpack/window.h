@@ -4,8 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "archive/extraction_context.h"
 #include "unpack/code_tables.h"
+#include "unpack/unpack_state.h"
 
 // The decoder flushes when fewer than this many bytes of room are left in front
 // of the write position. One step writes at most kMaxCopyLength (260) bytes, so
@@ -78,25 +78,15 @@ inline void CopyWindowBytes(std::uint8_t* window, std::uint32_t to, std::uint32_
 
 // Makes a copy of `length` bytes at `distance` the last copy and enters its
 // distance into the ring of old distances.
-inline void RecordCopy(ExtractionContext* context, std::uint32_t length, std::uint32_t distance) {
-  context->oldDistances[context->oldDistanceIndex & 3] = distance;
-  context->lastDistance = distance;
-  ++context->oldDistanceIndex;
-  context->lastLength = length;
-}
-
-// Performs the copy given by matchLength and matchDistance.
-inline void CopyMatch(ExtractionContext* context) {
-  const std::uint32_t length = context->matchLength;
-  const std::uint32_t distance = context->matchDistance;
-  RecordCopy(context, length, distance);
-  context->unpackedLeft -= static_cast<std::int32_t>(length);
-  CopyWindowBytes(context->window, context->unpackPos, distance, length);
-  context->unpackPos = (context->unpackPos + length) & kWindowMask;
+inline void RecordCopy(UnpackState* state, std::uint32_t length, std::uint32_t distance) {
+  state->oldDistances[state->oldDistanceIndex & 3] = distance;
+  state->lastDistance = distance;
+  ++state->oldDistanceIndex;
+  state->lastLength = length;
 }
 
 // The reset at the start of an entry: always the bit position; for an entry
 // that is not solid also the window, the distances and the previous lengths.
-void ResetDecoder(ExtractionContext* context, int solid);
-// Hands the bytes from flushedPos up to unpackPos to WriteUnpacked.
-void FlushWindow(ExtractionContext* context);
+void ResetDecoder(UnpackState* state, int solid);
+// Hands the bytes from flushedPos up to unpackPos to the sink.
+void FlushWindow(UnpackState* state);

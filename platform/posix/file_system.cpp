@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/dos_date_time.h"
 #include "platform/posix/native_path.h"
 
 namespace {
@@ -72,15 +73,14 @@ int OsSetLastWriteFromDos(const char* path, std::uint32_t dosDateTime) {
   std::string native = NativePath(path);
   struct stat info;
   if (stat(native.c_str(), &info) != 0) return 1;
-  std::uint32_t date = dosDateTime >> 16;
-  std::uint32_t time = dosDateTime & 0xFFFF;
+  const DosDateTime stamp = DecodeDosDateTime(dosDateTime);
   struct tm local = {};
-  local.tm_year = static_cast<int>((date >> 9) & 0x7F) + 80;
-  local.tm_mon = static_cast<int>((date >> 5) & 0x0F) - 1;
-  local.tm_mday = static_cast<int>(date & 0x1F);
-  local.tm_hour = static_cast<int>((time >> 11) & 0x1F);
-  local.tm_min = static_cast<int>((time >> 5) & 0x3F);
-  local.tm_sec = static_cast<int>(time & 0x1F) * 2;
+  local.tm_year = stamp.year - 1900;
+  local.tm_mon = stamp.month - 1;
+  local.tm_mday = stamp.day;
+  local.tm_hour = stamp.hour;
+  local.tm_min = stamp.minute;
+  local.tm_sec = stamp.second;
   local.tm_isdst = -1;
   time_t when = mktime(&local);
   if (when == static_cast<time_t>(-1)) return 1;
@@ -103,5 +103,3 @@ std::FILE* OsOpenStream(const char* path, const char* mode, int shareKind) {
   if (writes && stat(native.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) return nullptr;
   return std::fopen(native.c_str(), mode);
 }
-
-std::FILE* OsOpenDiscardStream() { return std::fopen("/dev/null", "wb"); }

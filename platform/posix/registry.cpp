@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/little_endian.h"
 #include "platform/posix/whole_file.h"
 #include "platform/posix_stand_ins.h"
 
@@ -23,12 +24,16 @@ struct RegistryKeyRecord {
 namespace {
 
 // Win32 error codes the stand-in gives.
-constexpr int kErrorFileNotFound = 2;
 constexpr int kErrorAccessDenied = 5;
 constexpr int kErrorWriteFault = 29;
 constexpr int kErrorMoreData = 234;
 
 constexpr const char* kValueTypes[] = {"REG_SZ", "REG_DWORD"};
+
+// The type of the value kept in `file`, by its extension.
+std::uint32_t TypeOfValueFile(const std::string& file) {
+  return file.substr(file.rfind('.') + 1) == "REG_DWORD" ? kRegTypeNumber : kRegTypeText;
+}
 
 const char* HiveFolderName(RegistryHive hive) {
   return hive == kHiveLocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
@@ -115,7 +120,7 @@ RegistryKey NewKey(const std::string& folder, bool writable) {
 
 int OsRegOpenKey(RegistryHive hive, const char* subKey, std::uint32_t access, RegistryKey* key) {
   std::string folder = KeyFolder(hive, subKey, false);
-  if (folder.empty()) return kErrorFileNotFound;
+  if (folder.empty()) return kRegNotFound;
   *key = NewKey(folder, (access & kKeyWrite) == kKeyWrite);
   return 0;
 }
@@ -127,10 +132,11 @@ int OsRegCreateKey(RegistryHive hive, const char* subKey, RegistryKey* key) {
   return 0;
 }
 
-int OsRegQueryValue(RegistryKey key, const char* name, void* data, std::uint32_t* size) {
+int OsRegQueryValue(RegistryKey key, const char* name, void* data, std::uint32_t* size, std::uint32_t* type) {
   std::string file = FindValueFile(key->folder, name);
   std::string stored;
-  if (file.empty() || !ReadWholeFile(file, &stored)) return kErrorFileNotFound;
+  if (file.empty() || !ReadWholeFile(file, &stored)) return kRegNotFound;
+  if (type) *type = TypeOfValueFile(file);
   std::uint32_t capacity = *size;
   *size = static_cast<std::uint32_t>(stored.size());
   if (stored.size() > capacity) return kErrorMoreData;
@@ -143,13 +149,53 @@ int OsRegSetString(RegistryKey key, const char* name, const char* text) {
 }
 
 int OsRegSetNumber(RegistryKey key, const char* name, std::uint32_t value) {
-  unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                            static_cast<unsigned char>(value >> 16),
-                            static_cast<unsigned char>(value >> 24)};
+  std::uint8_t bytes[4];
+  StoreLittleEndian32(bytes, value);
   return SetValue(key, name, "REG_DWORD", bytes, sizeof bytes);
 }
 
+int OsRegDeleteValue(RegistryKey key, const char* name) {
+  if (!key->writable) return kErrorAccessDenied;
+  std::string file = FindValueFile(key->folder, name);
+  if (file.empty()) return kRegNotFound;
+  return unlink(file.c_str()) == 0 ? 0 : kErrorWriteFault;
+}
+
+int OsRegCountEntries(RegistryKey key, std::uint32_t* subKeys, std::uint32_t* values) {
+  *subKeys = 0;
+  *values = 0;
+  DIR* dir = opendir(key->folder.c_str());
+  if (!dir) return kRegNotFound;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    ++*(IsFolder(key->folder + "/" + name) ? subKeys : values);
+  }
+  closedir(dir);
+  return 0;
+}
+
 void OsRegCloseKey(RegistryKey key) { delete key; }
+
+int OsRegDeleteKey(RegistryHive hive, const char* subKey) {
+  std::string folder = KeyFolder(hive, subKey, false);
+  if (folder.empty()) return kRegNotFound;
+  RegistryKeyRecord key{folder, true};
+  std::uint32_t subKeys = 0;
+  std::uint32_t values = 0;
+  OsRegCountEntries(&key, &subKeys, &values);
+  // As under Windows, a key with subkeys is refused.
+  if (subKeys > 0) return kErrorAccessDenied;
+  // With no subkeys, every entry of the folder is a value.
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") unlink((folder + "/" + name).c_str());
+    }
+    closedir(dir);
+  }
+  return rmdir(folder.c_str()) == 0 ? 0 : kErrorWriteFault;
+}
 
 bool FindStandInValue(RegistryHive hive, const char* subKey, const char* name, StandInValue* value) {
   std::string folder = KeyFolder(hive, subKey, false);

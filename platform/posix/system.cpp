@@ -1,5 +1,5 @@
 // The Windows folder lives under the stand-in root; the own file is the one a
-// test names, or the running binary.
+// test names, or the running binary; full paths start from the current folder.
 #include "platform/system.h"
 
 #include <unistd.h>
@@ -35,6 +35,16 @@ int OsGetOwnFilePath(char* path, int size) {
   if (length <= 0) return CopyPath("", path, size);
   native[length] = '\0';
   return CopyPath(CorePath(native), path, size);
+}
+
+int OsGetFullPath(const char* path, char* full, int size) {
+  std::string native = NativePath(path);
+  if (native.empty() || native[0] != '/') {
+    char current[PATH_MAX];
+    if (!getcwd(current, sizeof current)) return CopyPath("", full, size);
+    native = std::string(current) + "/" + native;
+  }
+  return CopyPath(CorePath(native), full, size);
 }
 
 void OsFailCriticalErrors() { StandIns().errorMode = kFailCriticalErrors; }

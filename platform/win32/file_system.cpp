@@ -48,5 +48,3 @@ std::FILE* OsOpenStream(const char* path, const char* mode, int shareKind) {
   if (shareKind < 0 || shareKind > 3) return nullptr;
   return _fsopen(path, mode, kShareFlags[shareKind]);
 }
-
-std::FILE* OsOpenDiscardStream() { return _fsopen("NUL", "wb", _SH_DENYNO); }

@@ -30,11 +30,12 @@ int OsRegCreateKey(RegistryHive hive, const char* subKey, RegistryKey* key) {
   return static_cast<int>(result);
 }
 
-int OsRegQueryValue(RegistryKey key, const char* name, void* data, std::uint32_t* size) {
+int OsRegQueryValue(RegistryKey key, const char* name, void* data, std::uint32_t* size, std::uint32_t* type) {
   DWORD dataSize = *size;
-  LONG result = RegQueryValueExA(Handle(key), name, nullptr, nullptr,
-                                 static_cast<BYTE*>(data), &dataSize);
+  DWORD valueType = 0;
+  LONG result = RegQueryValueExA(Handle(key), name, nullptr, &valueType, static_cast<BYTE*>(data), &dataSize);
   *size = dataSize;
+  if (type) *type = valueType;
   return static_cast<int>(result);
 }
 
@@ -50,4 +51,22 @@ int OsRegSetNumber(RegistryKey key, const char* name, std::uint32_t value) {
                                          reinterpret_cast<const BYTE*>(&number), sizeof number));
 }
 
+int OsRegDeleteValue(RegistryKey key, const char* name) {
+  return static_cast<int>(RegDeleteValueA(Handle(key), name));
+}
+
+int OsRegCountEntries(RegistryKey key, std::uint32_t* subKeys, std::uint32_t* values) {
+  DWORD keys = 0;
+  DWORD valueCount = 0;
+  LONG result = RegQueryInfoKeyA(Handle(key), nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &valueCount,
+                                 nullptr, nullptr, nullptr, nullptr);
+  *subKeys = keys;
+  *values = valueCount;
+  return static_cast<int>(result);
+}
+
 void OsRegCloseKey(RegistryKey key) { RegCloseKey(Handle(key)); }
+
+int OsRegDeleteKey(RegistryHive hive, const char* subKey) {
+  return static_cast<int>(RegDeleteKeyA(HiveKey(hive), subKey));
+}

@@ -1,4 +1,5 @@
-// The Windows folder, the program's own file and the error mode through Win32.
+// The Windows folder, the program's own file, full paths and the error mode
+// through Win32.
 #include "platform/system.h"
 
 #include <windows.h>
@@ -20,6 +21,15 @@ int OsGetOwnFilePath(char* path, int size) {
   // file on all of them.
   if (length == 0 || length >= static_cast<DWORD>(size)) {
     path[0] = '\0';
+    return 1;
+  }
+  return 0;
+}
+
+int OsGetFullPath(const char* path, char* full, int size) {
+  DWORD length = GetFullPathNameA(path, static_cast<DWORD>(size), full, nullptr);
+  if (length == 0 || length >= static_cast<DWORD>(size)) {
+    full[0] = '\0';
     return 1;
   }
   return 0;

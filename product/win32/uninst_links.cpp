@@ -10,6 +10,7 @@
 #include "common/paths.h"
 #include "common/product.h"
 #include "install/install_log.h"
+#include "platform/disk_paths.h"
 #include "platform/error_text.h"
 #include "product/win32/uninst_steps.h"
 
@@ -39,7 +40,7 @@ int ReadLinkTarget(const char* linkPath, char* target) {
 }
 
 void RemoveLinkToFolder(const char* linkPath, const char* folder, UninstallReport& report) {
-  if (PathExists(linkPath) != 0) return;
+  if (!PathExists(linkPath)) return;
   char target[kPathSize];
   if (ReadLinkTarget(linkPath, target) != 0) return;
   if (!NamesFileInFolder(target, folder, kMainExecutable)) {

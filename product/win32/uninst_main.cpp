@@ -19,6 +19,7 @@
 #include "common/product.h"
 #include "install/exit_codes.h"
 #include "install/install_log.h"
+#include "platform/disk_paths.h"
 #include "platform/error_text.h"
 #include "product/uninstall_plan.h"
 #include "product/worker_arguments.h"
@@ -51,7 +52,7 @@ int FinishRemoval(const WorkerArguments& arguments) {
   char uninstaller[kPathSize];
   if (!IsAbsoluteFolder(arguments.folder) ||
       ComposeInstalledPath(uninstaller, arguments.folder, kUninstaller) != 0 ||
-      PathExists(uninstaller) != 0) {
+      !PathExists(uninstaller)) {
     return kExitBadCommandLine;
   }
   // This copy cannot delete itself while it runs; Windows does at its next start.

@@ -9,9 +9,11 @@
 #include "common/paths.h"
 #include "common/product.h"
 #include "install/install_log.h"
+#include "platform/disk_paths.h"
 #include "platform/error_text.h"
 #include "platform/file_search.h"
 #include "product/payload_files.h"
+#include "product/uninstall_registry.h"
 #include "product/worker_arguments.h"
 #include "product/win32/uninst_steps.h"
 #include "ui/win32/setup_dialog.h"
@@ -81,6 +83,14 @@ void CountForeign(const FolderEntry& entry, void* context) {
 
 bool IsUninstaller(const char* name) { return lstrcmpiA(name, kUninstaller) == 0; }
 
+// Removes the uninstall entry or the remembered folder (`removeEntry`), noting in
+// the report what stayed.
+void RemoveRegistryEntry(int (*removeEntry)(char* notRemoved, int* systemError), UninstallReport& report) {
+  char notRemoved[kRegistryNameSize];
+  int systemError = 0;
+  if (removeEntry(notRemoved, &systemError) != 0) NoteNotRemoved(report, notRemoved, systemError);
+}
+
 }  // namespace
 
 void RemoveInstalledFile(const char* path, UninstallReport& report) {
@@ -109,14 +119,15 @@ bool RemoveEmptyFolder(const char* folder) {
     LogLine({"removed folder: ", path});
     return true;
   }
-  return PathExists(path) != 0;
+  return !PathExists(path);
 }
 
 UninstallPlan PlanRemoval(const char* folder) {
-  InstallRecord record = ReadInstallRecord();
+  static InstallRecordTexts texts;
+  InstallRecord record = ReadInstallRecord(&texts);
   char mainProgram[kPathSize];
   record.mainProgramPresent = ComposeInstalledPath(mainProgram, folder, kMainExecutable) == 0 &&
-                              PathExists(mainProgram) == 0;
+                              PathExists(mainProgram);
   return PlanUninstall(folder, record);
 }
 
@@ -135,15 +146,15 @@ int RemoveInstallation(const char* folder, int language, const CommandLineOption
   if (ComposeSettingsPath(path, folder) == 0) {
     if (plan.removeSettings) {
       RemoveInstalledFile(path, report);
-    } else if (PathExists(path) == 0) {
+    } else if (PathExists(path)) {
       LogLine({"kept: ", path, " (the settings file was there before the setup)"});
     }
   }
   RemoveProductLinks(folder, report);
-  if (plan.removeRegistration) RemoveRegistration(report);
-  if (plan.removeRememberedFolder) RemoveRememberedFolder(report);
+  if (plan.removeRegistration) RemoveRegistryEntry(RemoveUninstallEntry, report);
+  if (plan.removeRememberedFolder) RemoveRegistryEntry(RemoveRememberedFolder, report);
 
-  if (ComposeInstalledPath(path, folder, kUninstaller) == 0 && PathExists(path) == 0) {
+  if (ComposeInstalledPath(path, folder, kUninstaller) == 0 && PathExists(path)) {
     if (StartRemovalCopy(folder, options.logGiven ? options.logPath : "") == 0) {
       LogLine({"left to a copy in the temporary folder, once this program has ended: ", path});
     } else {

@@ -6,10 +6,6 @@
 #include "product/win32/uninst_report.h"
 #include "ui/command_line.h"
 
-// Reads the uninstall entry and the remembered folder. The record points into
-// storage that lives until the next call.
-InstallRecord ReadInstallRecord();
-
 // Deletes one file the setup installed; a missing file is no failure.
 void RemoveInstalledFile(const char* path, UninstallReport& report);
 
@@ -19,11 +15,6 @@ bool RemoveEmptyFolder(const char* folder);
 // Deletes the Start-menu and desktop links that start `folder`'s TVXLT.EXE,
 // and the "Tarvex" program-group folder when that leaves it empty.
 void RemoveProductLinks(const char* folder, UninstallReport& report);
-
-// Deletes the uninstall entry, and the remembered-folder value (with its key
-// when nothing else is left in it).
-void RemoveRegistration(UninstallReport& report);
-void RemoveRememberedFolder(UninstallReport& report);
 
 // What may be removed for `folder`, from the registry and the folder itself.
 UninstallPlan PlanRemoval(const char* folder);

@@ -68,6 +68,10 @@ grep -q "renamed.rar: FILE3.TXT: header CRC mismatch" "$work/err" || fail "no li
 [ "$(cat "$work/out/deeper/FILE1.TXT")" = $'file1\r' ] || fail "FILE1.TXT has the wrong content"
 [ "$(stat -c %Y "$work/out/deeper/FILE1.TXT")" = "$(date -d '2010-11-03 00:27:28' +%s)" ] ||
   fail "FILE1.TXT does not carry its archived time"
+# A relative DIR whose parents are missing is made from the current folder down.
+(cd "$work" && "$OLDPWD/$mksetup" extract "$OLDPWD/$fixtures/rar202-comment-nopsw.rar" r/a/b >/dev/null) ||
+  fail "extract into a relative folder failed"
+[ -f "$work/r/a/b/FILE2.TXT" ] || fail "no FILE2.TXT in the relative folder"
 
 # --lang picks the language rows: a left-out language is not written and its
 # old copy goes; files of no language are always written.

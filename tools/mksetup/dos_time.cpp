@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "common/dos_date_time.h"
+
 namespace {
 
 bool LocalTime(std::time_t when, std::tm* out) {
@@ -13,7 +15,6 @@ bool LocalTime(std::time_t when, std::tm* out) {
 #endif
 }
 
-constexpr int kDosEpochYear = 1980;
 constexpr int kDosLastYear = kDosEpochYear + 127;
 
 }  // namespace

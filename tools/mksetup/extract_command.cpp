@@ -7,13 +7,15 @@
 #include "archive/extract.h"
 #include "archive/extraction_context.h"
 #include "archive/walk.h"
-#include "common/paths.h"
+#include "common/languages.h"
 #include "common/product.h"
+#include "install/extraction_files.h"
+#include "platform/disk_paths.h"
 #include "platform/file_system.h"
+#include "platform/system.h"
 #include "tools/mksetup/arguments.h"
 #include "tools/mksetup/command.h"
 #include "tools/mksetup/report.h"
-#include "ui/language.h"
 
 const char kExtractUsage[] =
     "usage: mksetup extract [--password PW] [--lang de,us,other] FILE DIR\n"
@@ -28,7 +30,7 @@ namespace {
 
 constexpr char kOtherLanguages[] = "other";
 
-// The token a LanguageTable row answers to on the command line.
+// The token a language row answers to on the command line.
 bool RowNamed(const LanguageEntry& row, const char* token, std::size_t length) {
   if (row.suffix[2] == '?') {
     return length == std::strlen(kOtherLanguages) && strncasecmp(token, kOtherLanguages, length) == 0;
@@ -37,12 +39,12 @@ bool RowNamed(const LanguageEntry& row, const char* token, std::size_t length) {
 }
 
 // Selects exactly the rows named in `list`: 0, or kExitUsage for an unknown name.
-int SelectLanguages(const char* list) {
-  for (LanguageEntry* row = LanguageTable; row->suffix; ++row) row->selected = 0;
+int SelectLanguages(const char* list, LanguageEntry* rows) {
+  for (LanguageEntry* row = rows; row->suffix; ++row) row->selected = 0;
   for (const char* token = list; *token;) {
     const std::size_t length = std::strcspn(token, ",");
     LanguageEntry* chosen = nullptr;
-    for (LanguageEntry* row = LanguageTable; row->suffix && !chosen; ++row) {
+    for (LanguageEntry* row = rows; row->suffix && !chosen; ++row) {
       if (RowNamed(*row, token, length)) chosen = row;
     }
     if (!chosen && length > 0) {
@@ -56,16 +58,11 @@ int SelectLanguages(const char* list) {
   return 0;
 }
 
-// Creates DIR and its missing parents, level by level; 0 when it stands.
+// Creates DIR and its missing parents; 0 when it stands as a folder. The tree
+// is made from the full path: a relative one would stop at its first part.
 int MakeFolder(const char* folder) {
-  char partial[kPathSize];
-  for (std::size_t i = 1; folder[i]; ++i) {
-    if (folder[i] != '\\') continue;
-    std::memcpy(partial, folder, i);
-    partial[i] = '\0';
-    OsCreateFolder(partial);
-  }
-  OsCreateFolder(folder);
+  char full[kPathSize];
+  if (OsGetFullPath(folder, full, kPathSize) == 0) CreateFolderTree(full);
   std::uint32_t attributes = 0;
   return OsGetFileAttributes(folder, &attributes) == 0 && (attributes & kAttrDirectory) ? 0 : 1;
 }
@@ -85,7 +82,8 @@ int RunExtract(int argc, char** argv) {
   Arguments arguments;
   const int parsed = ParseCommandLine(argc, argv, kExtractUsage, options, 2, 2, &arguments);
   if (parsed != kParsedGoOn) return parsed;
-  if (CheckPassword(password) != 0 || SelectLanguages(languages) != 0) return kExitUsage;
+  LanguageEntry rows[] = {{kGermanSuffix, 0, 0}, {kEnglishSuffix, 0, 0}, {kOtherLanguagesSuffix, 0, 0}, {}};
+  if (CheckPassword(password) != 0 || SelectLanguages(languages, rows) != 0) return kExitUsage;
 
   char* file = arguments.operands[0];
   const char* dir = arguments.operands[1];
@@ -105,8 +103,12 @@ int RunExtract(int argc, char** argv) {
     return kExtractFailed;
   }
 
-  const WalkOptions walk = {0, NoteEntry, file};
-  const std::int32_t result = RunExtraction(nullptr, file, folder, password, &walk);
+  WalkHost host = {};
+  UseFilesOnDisk(&host);
+  host.user = file;
+  host.entryDone = NoteEntry;
+  const WalkOptions walk = {0, rows, FileStem, &host};
+  const std::int32_t result = ExtractArchiveFile(file, folder, password, &walk);
   PrintRunProblem(file, result);
   return ExitCodeFor(result);
 }

@@ -2,12 +2,13 @@
 #include <cstdio>
 
 #include "archive/checksum.h"
+#include "archive/entry_headers.h"
 #include "archive/extract.h"
 #include "archive/extraction_context.h"
 #include "archive/reader.h"
-#include "archive/stream.h"
-#include "archive/walk.h"
+#include "common/dos_date_time.h"
 #include "common/memory.h"
+#include "install/extraction_files.h"
 #include "tools/mksetup/arguments.h"
 #include "tools/mksetup/command.h"
 #include "tools/mksetup/report.h"
@@ -25,20 +26,20 @@ namespace {
 
 void PrintEntryLine(const ExtractionContext* context) {
   const FileHeader& file = context->fileHeader;
-  const std::uint32_t date = file.fileTime >> 16;
-  const std::uint32_t time = file.fileTime & 0xFFFF;
+  const DosDateTime stamp = DecodeDosDateTime(file.fileTime);
   const bool directory = (file.headFlags & kFileDictionaryMask) == kFileDictionaryMask;
-  std::printf("%-24s %10u %10u  m%c  %u.%u  %c%c%c  %04u-%02u-%02u %02u:%02u:%02u  %08X  %08X  %s\n",
+  std::printf("%-24s %10u %10u  m%c  %u.%u  %c%c%c  %04d-%02d-%02d %02d:%02d:%02d  %08X  %08X  %s\n",
               context->fileName, static_cast<unsigned>(file.unpSize),
               static_cast<unsigned>(file.packSize), file.method, file.unpVer / 10u, file.unpVer % 10u,
               (file.headFlags & kFileSolid) ? 'S' : '-', (file.headFlags & kFileEncrypted) ? 'E' : '-',
-              directory ? 'D' : '-', 1980 + (date >> 9), (date >> 5) & 0x0F, date & 0x1F,
-              time >> 11, (time >> 5) & 0x3F, (time & 0x1F) * 2, static_cast<unsigned>(file.fileAttr),
-              static_cast<unsigned>(file.fileCrc), context->fileHeaderBad ? "BAD" : "ok");
+              directory ? 'D' : '-', stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute,
+              stamp.second, static_cast<unsigned>(file.fileAttr), static_cast<unsigned>(file.fileCrc),
+              context->fileHeaderBad ? "BAD" : "ok");
 }
 
+// Lists the archive in the context's input: 0, or kExtractNoArchive.
 int ListArchive(ExtractionContext* context, const char* file) {
-  if (OpenArchiveFile(context) != 0) {
+  if (FindArchive(context) != 0) {
     PrintRunProblem(file, kExtractNoArchive);
     return kExtractNoArchive;
   }
@@ -51,17 +52,15 @@ int ListArchive(ExtractionContext* context, const char* file) {
   bool headerBad = false;
   while (ReadNextEntry(context) > 0) {
     PrintEntryLine(context);
-    if (context->fileHeaderBad) PrintEntryProblem(file, context, kEntryWritten, "");
+    PrintHeaderProblem(file, context);
     ++entries;
     unpacked += static_cast<std::uint32_t>(context->fileHeader.unpSize);
     packed += static_cast<std::uint32_t>(context->fileHeader.packSize);
     headerBad = headerBad || context->fileHeaderBad;
-    SeekStream(context->archiveFile, context->nextBlock, 0);
+    SeekInput(context->archive, context->nextBlock);
   }
   std::printf("%-24s %10llu %10llu  %u entr%s%s\n", "Total", unpacked, packed, entries,
               entries == 1 ? "y" : "ies", headerBad ? ", header CRC mismatches" : "");
-  CloseStream(context->archiveFile);
-  context->archiveFile = nullptr;
   return 0;
 }
 
@@ -80,9 +79,15 @@ int RunList(int argc, char** argv) {
     PrintProblem(arguments.operands[0], "out of memory");
     return kExtractFailed;
   }
-  BuildCrcTable(context);
-  context->archivePath = arguments.operands[0];
-  const int result = ListArchive(context, arguments.operands[0]);
+  const char* file = arguments.operands[0];
+  int result = OpenArchiveFile(file, &context->archive);
+  if (result != 0) {
+    PrintRunProblem(file, result);
+  } else {
+    BuildCrcTable(&context->crcTable);
+    result = ListArchive(context, file);
+    CloseArchiveFile(&context->archive);
+  }
   ReleaseBlock(context);
   return result;
 }

@@ -30,12 +30,28 @@ void PrintRunProblem(const char* file, std::int32_t result) {
   }
 }
 
+namespace {
+
+// "FILE: ENTRY", the subject of an entry's problem lines.
+constexpr int kSubjectSize = 2 * kPathSize + 4;
+void EntrySubject(const char* file, const ExtractionContext* context, char* subject) {
+  std::snprintf(subject, kSubjectSize, "%s: %s", file, context->fileName);
+}
+
+}  // namespace
+
+void PrintHeaderProblem(const char* file, const ExtractionContext* context) {
+  if (!context->fileHeaderBad) return;
+  char subject[kSubjectSize];
+  EntrySubject(file, context, subject);
+  PrintProblem(subject, "header CRC mismatch");
+}
+
 void PrintEntryProblem(const char* file, const ExtractionContext* context, int outcome,
                        const char* outputPath) {
-  const char* name = context->fileName;
-  char subject[2 * kPathSize + 4];
-  std::snprintf(subject, sizeof subject, "%s: %s", file, name);
-  if (context->fileHeaderBad) PrintProblem(subject, "header CRC mismatch");
+  PrintHeaderProblem(file, context);
+  char subject[kSubjectSize];
+  EntrySubject(file, context, subject);
   switch (outcome) {
     case kEntryBadChecksum:
       PrintProblem(subject, "CRC mismatch (damaged data or wrong password)");

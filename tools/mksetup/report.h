@@ -10,8 +10,11 @@ struct ExtractionContext;
 // file (cannot open, no archive, no memory); nothing for entry-level results,
 // which the per-entry reports already named.
 void PrintRunProblem(const char* file, std::int32_t result);
-// Prints "mksetup: FILE: ENTRY: reason" for an entry outcome that is a problem
-// and for a header CRC mismatch; nothing for an entry without either.
+// Prints "mksetup: FILE: ENTRY: header CRC mismatch" when the entry's header
+// CRC did not match; nothing otherwise.
+void PrintHeaderProblem(const char* file, const ExtractionContext* context);
+// Prints the header line above, then "mksetup: FILE: ENTRY: reason" for an
+// entry outcome that is a problem; nothing for an entry without either.
 void PrintEntryProblem(const char* file, const ExtractionContext* context, int outcome,
                        const char* outputPath);
 // The exit code for a run result: the result itself, 1 for results that do not

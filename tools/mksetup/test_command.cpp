@@ -7,6 +7,7 @@
 #include "archive/reader.h"
 #include "archive/walk.h"
 #include "common/product.h"
+#include "install/extraction_files.h"
 #include "tools/mksetup/arguments.h"
 #include "tools/mksetup/command.h"
 #include "tools/mksetup/report.h"
@@ -58,9 +59,10 @@ int RunTest(int argc, char** argv) {
 
   const char* file = arguments.operands[0];
   TestTally tally = {file, 0, 0, false};
-  const WalkOptions walk = {1, NoteEntry, &tally};
-  char noFolder[kPathSize] = "";
-  const std::int32_t result = RunExtraction(nullptr, file, noFolder, password, &walk);
+  WalkHost host = {};
+  host.user = &tally;
+  host.entryDone = NoteEntry;
+  const std::int32_t result = CheckArchiveFile(file, password, &host);
   PrintRunProblem(file, result);
   if (result == 0 && tally.failed == 0 && !tally.mainHeaderBad) {
     std::printf("%u entr%s OK\n", tally.checked, tally.checked == 1 ? "y" : "ies");

@@ -6,6 +6,7 @@
 #include "resources/resource_ids.h"
 #include "ui/dialog_choices.h"
 #include "ui/dialog_texts.h"
+#include "ui/language.h"
 #include "ui/language_selection.h"
 #include "ui/setup_run.h"
 #include "ui/win32/folder_browser.h"
@@ -21,7 +22,7 @@ void OpenSetupDialog(HWND dialog, const CommandLineOptions& options) {
   CentreOnDesktop(dialog);
 
   char text[kPathSize];
-  GetDefaultTargetFolder(text);
+  GetDefaultTargetFolder(text, LanguageTable);
   SetDlgItemTextA(dialog, IDC_FOLDER, text);
 
   ComposeBannerText(text);
@@ -43,7 +44,7 @@ void OnSetupCommand(HWND dialog, int id) {
       ReadLanguageSelection(AsDialog(dialog));
     {
       // Any failure has been reported by the sequence; the user may try again.
-      const std::int32_t result = RunInstall(AsDialog(dialog));
+      const std::int32_t result = RunInstall(AsDialog(dialog), LanguageTable, UiLanguage);
       if (result == kInstallDone) {
         EndDialog(dialog, ExitCodeOfInstall(result));
       } else if (result != kInstallNoFolder) {

@@ -1,0 +1,116 @@
+// What the walk asks of its host, and when: which paths it tests, removes,
+// creates and stamps, what it shows, and in which order, for each kind of
+// entry. The host here only records; no file is touched.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/extract.h"
+#include "archive/memory_input.h"
+#include "common/file_attributes.h"
+#include "common/product.h"
+#include "tests/support_languages.h"
+#include "tests/support_stored_archive.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+Calls& Log(void* user) { return *static_cast<Calls*>(user); }
+
+// The one output the recording host hands out; it takes every byte.
+char recordedOutput;
+
+WalkHost RecordingHost(Calls* calls) {
+  WalkHost host = {};
+  host.user = calls;
+  host.pathExists = [](void* user, const char* path) {
+    Log(user).push_back(std::string("exists ") + path);
+    return false;
+  };
+  host.removeFile = [](void* user, const char* path) { Log(user).push_back(std::string("remove ") + path); };
+  host.createOutput = [](void* user, const char* path) {
+    Log(user).push_back(std::string("create ") + path);
+    return reinterpret_cast<OutputFile*>(&recordedOutput);
+  };
+  host.writeOutput = [](void* user, OutputFile*, const std::uint8_t*, std::uint32_t count) {
+    Log(user).push_back("write " + std::to_string(count));
+    return static_cast<std::int32_t>(count);
+  };
+  host.closeOutput = [](void* user, OutputFile*) { Log(user).push_back("close"); };
+  host.stampFile = [](void* user, const char* path, std::uint32_t dosDateTime, std::uint32_t attributes) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, " %08X %02X", dosDateTime, attributes);
+    Log(user).push_back(std::string("stamp ") + path + stamp);
+  };
+  host.showEntry = [](void* user, const char* name) { Log(user).push_back(std::string("show ") + name); };
+  host.showFailure = [](void* user, const char* caption) { Log(user).push_back(std::string("failure ") + caption); };
+  host.entryDone = [](void* user, const ExtractionContext*, int outcome, const char* outputPath) {
+    Log(user).push_back("done " + std::to_string(outcome) + " " + outputPath);
+  };
+  return host;
+}
+
+std::int32_t Walk(const StoredArchive& archive, const LanguageEntry* languages, int checkOnly, Calls* calls) {
+  const std::string bytes = BuildStoredArchive(archive);
+  MemoryInput memory = {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0};
+  const ArchiveInput input = InputFromMemory(&memory);
+  const WalkHost host = RecordingHost(calls);
+  const WalkOptions options = {checkOnly, languages, FileStem, &host};
+  char folder[kPathSize] = "OUT";
+  return RunExtraction(&input, folder, "", &options);
+}
+
+StoredArchive EveryKindOfEntry() {
+  StoredEntry folder = Stored("DIR", "");
+  folder.attributes = kAttrDirectory;
+  StoredEntry damaged = Stored("B.TXT", "bravo");
+  damaged.crc = 0xDEADBEEF;
+  StoredArchive archive;
+  archive.entries = {Stored("TVXLT_US.HLP", "us"), Stored("A.TXT", "alpha"), folder, damaged};
+  return archive;
+}
+
+TEST(WalkHost, InstallingAsksForEachStepInOrder) {
+  LanguageEntry languages[4];
+  SelectAllLanguages(languages);
+  languages[1].selected = 0;  // "_US"
+  Calls calls;
+  EXPECT_EQ(Walk(EveryKindOfEntry(), languages, 0, &calls), kExtractBadChecksum);
+  const Calls expected = {
+      // A deselected language: an old copy goes, the entry is decoded unseen,
+      // and whatever stands at its path gets the entry's stamp.
+      "remove OUT\\TVXLT_US.HLP", "show TVXLT_US.HLP", "stamp OUT\\TVXLT_US.HLP 2C820000 20",
+      "done 1 OUT\\TVXLT_US.HLP",
+      // A good file.
+      "create OUT\\A.TXT", "show A.TXT", "write 5", "close", "stamp OUT\\A.TXT 2C820000 20", "done 0 OUT\\A.TXT",
+      // A folder entry asks for nothing.
+      "done 2 OUT\\DIR",
+      // A damaged file is written, closed, reported and removed; the walk ends.
+      "create OUT\\B.TXT", "show B.TXT", "write 5", "close", "failure B.TXT", "remove OUT\\B.TXT",
+      "done 3 OUT\\B.TXT"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST(WalkHost, CheckingTouchesNoFileAndGoesOn) {
+  StoredArchive archive = EveryKindOfEntry();
+  archive.entries.push_back(Stored("C.TXT", "charlie"));
+  Calls calls;
+  EXPECT_EQ(Walk(archive, nullptr, 1, &calls), kExtractBadChecksum);
+  const Calls expected = {"show TVXLT_US.HLP", "done 0 ", "show A.TXT", "done 0 ", "done 2 ",
+                          "show B.TXT",        "done 3 ", "show C.TXT", "done 0 "};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST(WalkHost, ANamelessEntryIsWrittenOnlyWhereNothingStands) {
+  StoredArchive archive;
+  archive.entries = {Stored("", "x")};
+  Calls calls;
+  EXPECT_EQ(Walk(archive, kAllLanguages, 0, &calls), kExtractOk);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0], "exists OUT\\");
+  EXPECT_EQ(calls[1], "create OUT\\");
+}
+
+}  // namespace
