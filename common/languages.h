@@ -9,6 +9,10 @@ inline constexpr char kGermanSuffix[] = "_DE";
 inline constexpr char kEnglishSuffix[] = "_US";
 inline constexpr char kOtherLanguagesSuffix[] = "_??";
 
+// The words that name the rows on a command line and in the install log.
+inline constexpr int kLanguageRowCount = 3;
+inline constexpr const char* kLanguageWords[kLanguageRowCount] = {"de", "us", "other"};
+
 struct LanguageEntry {
   const char* suffix;        // follows the stem in a file name: "_DE", "_US", "_??"; nullptr ends the table
   std::int16_t checkBoxId;   // the row's check box in the setup dialog

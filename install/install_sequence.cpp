@@ -20,7 +20,6 @@
 #include "platform/shell.h"
 #include "platform/system.h"
 #include "resources/resource_ids.h"
-#include "ui/command_line.h"
 
 namespace {
 

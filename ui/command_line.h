@@ -2,15 +2,13 @@
 // unattended runs, read from the text after the program name.
 #pragma once
 
+#include "common/languages.h"
 #include "common/product.h"
 
 // What ParseCommandLine returns.
 inline constexpr int kCommandLineOk = 0;
 inline constexpr int kCommandLineBad = 1;  // `badSwitch` names what was not understood
 
-// Rows of the LanguageTable, in its order, that "/LANG=" words name.
-inline constexpr int kLanguageRowCount = 3;
-inline constexpr const char* kLanguageWords[kLanguageRowCount] = {"de", "us", "other"};
 
 struct CommandLineOptions {
   bool silent;        // /S: no dialog, no message box
