@@ -89,5 +89,93 @@ mkdir -p "$work/dangling"
 ln -s "$work/nowhere" "$work/dangling/link"
 expect_failure "dangling link" "cannot read" "$work/dangling"
 
+# Names Windows cannot install as written: one line for each offending name
+# (control characters escaped, so a name cannot break its line), nothing
+# written. Arguments: label, the tree's file names, --, a fixed part of each
+# line expected on stderr, in any order.
+refused_names() {
+  local label=$1 tree=$work/names names=() parts=() name part
+  shift
+  while [ "$1" != -- ]; do names+=("$1"); shift; done
+  shift
+  parts=("$@")
+  rm -rf "$tree"
+  mkdir -p "$tree"
+  printf 'fine\n' > "$tree/fine.txt"
+  for name in "${names[@]}"; do
+    mkdir -p "$tree/$(dirname "$name")"
+    printf '%s\n' "$name" > "$tree/$name"
+  done
+  expect_failure "$label" "cannot be installed" "$tree"
+  for part in "${parts[@]}"; do
+    grep -qF -- "$tree/$part" "$work/err" || fail "$label: no line with '$part' in '$(cat "$work/err")'"
+  done
+  [ "$(wc -l < "$work/err")" -eq ${#parts[@]} ] || fail "$label: not one line per name: '$(cat "$work/err")'"
+}
+refused_names "backslash beside a folder" 'a\b.txt' a/b.txt -- \
+  'a\b.txt: cannot be installed: the same file on Windows as '"$work/names/a/b.txt" \
+  'a/b.txt: cannot be installed: the same file on Windows as '"$work/names/a\\b.txt"
+refused_names "names differing in case" A.TXT a.txt -- \
+  'A.TXT: cannot be installed: the same file' 'a.txt: cannot be installed: the same file'
+refused_names "device names" CON.txt sub/nul lpt9.log Com1 -- \
+  'CON.txt: cannot be installed: a device name' 'sub/nul: cannot be installed: a device name' \
+  'lpt9.log: cannot be installed: a device name' 'Com1: cannot be installed: a device name'
+refused_names "trailing dot and blank" x. 'y ' dir./z -- \
+  'x.: cannot be installed: a part ending in a dot' 'y : cannot be installed: a part ending' \
+  'dir./z: cannot be installed: a part ending'
+refused_names "control characters" "bell$(printf '\001').txt" "new
+line" "esc$(printf '\033')[2J" -- \
+  'bell\x01.txt: cannot be installed: a control character' \
+  'new\x0Aline: cannot be installed: a control character' \
+  'esc\x1B[2J: cannot be installed: a control character'
+refused_names "colon and characters Windows refuses" a:b 'why?' 'x*' 'p|q' '<t>' 'say"' -- \
+  "a:b: cannot be installed: a ':'" 'why?: cannot be installed: a character Windows refuses' \
+  'x*: cannot be installed: a character' 'p|q: cannot be installed: a character' \
+  '<t>: cannot be installed: a character' 'say": cannot be installed: a character'
+refused_names "a file where a folder goes" doc DOC/inner.txt -- \
+  'DOC/inner.txt: cannot be installed: needs a folder where there is a file' \
+  'doc: cannot be installed: a file where a folder is needed'
+printf 'B.TXT\nsub/../A.TXT\n' > "$work/up-order.txt"
+expect_failure "order list with .." "line 2: sub/../A.TXT cannot be installed: a '..' part" \
+  --order "$work/up-order.txt" "$payload"
+
+# The output must be a new name or a regular file that is none of the inputs;
+# anything else is refused before a byte is written, and stays as it was.
+state_of() { stat -c '%F %s %Y' "$1" 2>&1; [ -f "$1" ] && md5sum < "$1"; }
+refused_output() {  # label, expected message part, output, more arguments...
+  local label=$1 message=$2 out=$3 before
+  shift 3
+  before=$(state_of "$out")
+  if "$mksetup" pack -o "$out" "$@" "$payload" > /dev/null 2> "$work/err"; then fail "$label: succeeded"; fi
+  grep -q -- "$message" "$work/err" || fail "$label: message was '$(cat "$work/err")'"
+  [ "$(state_of "$out")" = "$before" ] || fail "$label: output changed"
+  [ ! -e "$out.part" ] || [ -L "$out.part" ] || fail "$label: $out.part left behind"
+}
+mkdir -p "$work/folder-out"
+refused_output "a folder" "is a folder" "$work/folder-out"
+mkfifo "$work/fifo-out"
+refused_output "a FIFO" "is a FIFO" "$work/fifo-out"
+if mknod "$work/null-out" c 1 3 2> /dev/null; then
+  refused_output "a device" "is a device" "$work/null-out"
+else
+  echo "skipped: mknod cannot make a device here"
+fi
+refused_output "a file being packed" "is a file being packed, $payload/B.TXT" "$payload/B.TXT"
+ln "$payload/A.TXT" "$work/hard-link"
+refused_output "another name of a file being packed" "is a file being packed, $payload/A.TXT" "$work/hard-link"
+refused_output "the stub" "is the stub" "$work/stub.exe" --stub "$work/stub.exe"
+refused_output "the order list" "is the order list" "$work/order.txt" --order "$work/order.txt"
+ln -s "$work/plain1.rar" "$work/link-out"
+refused_output "a link" "is a symbolic link" "$work/link-out"
+# The file built beside the output is never written through a link either.
+printf 'keep\n' > "$work/victim"
+ln -s "$work/victim" "$work/linked.rar.part"
+refused_output "a link beside the output" "linked.rar.part: is a symbolic link" "$work/linked.rar"
+[ "$(cat "$work/victim")" = keep ] || fail "the link's target was written"
+# A regular file that is not an input is replaced, as before.
+cp "$work/order.txt" "$work/replace.rar"
+"$mksetup" pack -o "$work/replace.rar" "$payload" > /dev/null || fail "replacing a regular output"
+"$mksetup" test "$work/replace.rar" > /dev/null || fail "the replaced output is no good archive"
+
 [ $failures -eq 0 ] && echo "all mksetup pack checks passed"
 exit $((failures > 0))

@@ -3,8 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "archive/extraction_context.h"
+#include "tools/mksetup/report.h"
 
 namespace {
 
@@ -68,6 +70,19 @@ int ParseArguments(int argc, char** argv, ValueOption* options, int optionCount,
   return 0;
 }
 
+// The message as printf would write it. Messages carry names from folders,
+// lists, archives and the command line, so callers escape the result before
+// it reaches the terminal.
+std::string Formatted(const char* format, va_list args) {
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
+
 }  // namespace
 
 int ParseCommandLine(int argc, char** argv, const char* usage, ValueOption* options, int optionCount,
@@ -85,21 +100,20 @@ int ParseCommandLine(int argc, char** argv, const char* usage, ValueOption* opti
 }
 
 void PrintProblem(const char* subject, const char* format, ...) {
-  std::fprintf(stderr, "mksetup: %s: ", subject);
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  const std::string reason = Formatted(format, args);
   va_end(args);
-  std::fputc('\n', stderr);
+  const std::string line = EscapedForTerminal(std::string(subject) + ": " + reason);
+  std::fprintf(stderr, "mksetup: %s\n", line.c_str());
 }
 
 int UsageError(const char* usage, const char* format, ...) {
-  std::fputs("mksetup: ", stderr);
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  const std::string reason = EscapedForTerminal(Formatted(format, args));
   va_end(args);
-  std::fprintf(stderr, "\n%s", usage);
+  std::fprintf(stderr, "mksetup: %s\n%s", reason.c_str(), usage);
   return kExitUsage;
 }
 

@@ -30,10 +30,11 @@ inline constexpr int kParsedGoOn = -1;
 int ParseCommandLine(int argc, char** argv, const char* usage, ValueOption* options, int optionCount,
                      int operandsWanted, Arguments* out);
 
-// Prints "mksetup: SUBJECT: REASON" on stderr; SUBJECT is usually the file.
+// Prints "mksetup: SUBJECT: REASON" on stderr, control characters escaped;
+// SUBJECT is usually the file.
 void PrintProblem(const char* subject, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
-// Prints the reason and the command's usage on stderr; returns kExitUsage.
+// Prints the reason (escaped) and the command's usage on stderr; returns kExitUsage.
 int UsageError(const char* usage, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // The password from --password as the extraction needs it: 0, or kExitUsage
 // after a message when it is too long.

@@ -21,6 +21,7 @@
 #include "platform/file_system.h"
 #include "tools/mksetup/arguments.h"
 #include "tools/mksetup/command.h"
+#include "tools/mksetup/output_target.h"
 #include "tools/mksetup/payload_files.h"
 
 const char kPackUsage[] =
@@ -224,7 +225,10 @@ int RunPack(int argc, char** argv) {
   // Build beside the target and rename at the end, so a failure never leaves
   // a half-written archive under the target's name.
   const std::string partial = std::string(request.output) + ".part";
-  std::FILE* out = std::fopen(partial.c_str(), "wb");
+  const PackInputs inputs = {request.stub, request.order, &files};
+  if (CheckReplaceable(request.output, inputs) != 0 || CheckReplaceable(partial.c_str(), inputs) != 0)
+    return kExitFailed;
+  std::FILE* out = CreateFresh(partial.c_str());
   if (out == nullptr) {
     PrintProblem(partial.c_str(), "cannot create: %s", std::strerror(errno));
     return kExitFailed;

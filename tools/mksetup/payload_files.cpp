@@ -7,9 +7,12 @@
 #include <set>
 #include <system_error>
 
+#include "common/installable_name.h"
 #include "common/product.h"
 #include "tools/mksetup/arguments.h"
 #include "tools/mksetup/dos_time.h"
+#include "tools/mksetup/payload_names.h"
+#include "tools/mksetup/report.h"
 
 namespace fs = std::filesystem;
 
@@ -31,11 +34,6 @@ long NextCodePoint(const std::string& text, std::size_t* i) {
     value = value << 6 | (next & 0x3F);
   }
   return value;
-}
-
-std::string Utf8Of(const fs::path& path) {
-  const std::u8string u8 = path.generic_u8string();
-  return std::string(u8.begin(), u8.end());
 }
 
 int AddFile(const fs::path& path, const std::string& relative, std::vector<PayloadFile>* files) {
@@ -65,6 +63,7 @@ int ListFolder(const fs::path& root, std::vector<PayloadFile>* files) {
   // Linked folders are packed like real ones; a loop of links ends in an
   // error from the walk rather than going round for ever.
   fs::recursive_directory_iterator it(root, fs::directory_options::follow_directory_symlink, error), end;
+  bool badName = false;
   for (; !error && it != end; it.increment(error)) {
     const fs::path& path = it->path();
     const fs::file_status status = fs::status(path, error);
@@ -77,13 +76,14 @@ int ListFolder(const fs::path& root, std::vector<PayloadFile>* files) {
       PrintProblem(Utf8Of(path).c_str(), "not a regular file");
       return 1;
     }
-    if (AddFile(path, Utf8Of(path.lexically_relative(root)), files) != 0) return 1;
+    // Every name that does not fit is reported, not only the first.
+    if (AddFile(path, Utf8Of(path.lexically_relative(root)), files) != 0) badName = true;
   }
   if (error) {
     PrintProblem(Utf8Of(root).c_str(), "cannot read the folder: %s", error.message().c_str());
     return 1;
   }
-  return 0;
+  return badName ? 1 : 0;
 }
 
 // Reorders `files` to follow the list; files the list leaves out follow it by name.
@@ -107,8 +107,14 @@ int ApplyOrder(const char* orderFile, std::vector<PayloadFile>* files) {
     while (text.size() > 2 && text[0] == '.' && (text[1] == '/' || text[1] == '\\')) text.erase(0, 2);
     if (text.empty()) continue;
     std::string name;
-    const auto found = ArchiveNameOf(text, &name) == 0 ? byName.find(name) : byName.end();
-    if (found == byName.end()) {
+    const bool fits = ArchiveNameOf(text, &name) == 0;
+    const int problem = fits ? InstallableNameProblem(name.c_str()) : kNameInstallable;
+    const auto found = fits ? byName.find(name) : byName.end();
+    if (problem != kNameInstallable) {
+      PrintProblem(orderFile, "line %d: %s cannot be installed: %s", lineNumber, text.c_str(),
+                   InstallableNameProblemText(problem));
+      result = 1;
+    } else if (found == byName.end()) {
       PrintProblem(orderFile, "line %d: %s is not a file of the folder", lineNumber, text.c_str());
       result = 1;
     } else if (!taken.insert(name).second) {
@@ -154,5 +160,6 @@ int CollectPayload(const char* folder, const char* orderFile, std::vector<Payloa
   }
   std::sort(files->begin(), files->end(),
             [](const PayloadFile& a, const PayloadFile& b) { return a.archiveName < b.archiveName; });
+  if (CheckPayloadNames(*files) != 0) return 1;
   return orderFile != nullptr ? ApplyOrder(orderFile, files) : 0;
 }
