@@ -11,7 +11,9 @@ std::int32_t FindArchive(ExtractionContext* context) {
   context->damage = kDamageNone;
   context->archiveEnd = 0;
   if (OpenArchive(context) != 0) return kExtractNoArchive;
-  const std::int64_t mainStart = TellInput(context->archive) - kMainHeaderSize;
+  // The old kind has no marker block before its main header.
+  const std::int64_t mainStart =
+      context->archiveStart + (context->formatKind == kFormatOld ? 0 : static_cast<int>(sizeof context->marker));
   // A signature's certificate table ends the archive only when it follows it.
   const std::int64_t table = CertificateTableStart(context->archive);
   if (table > mainStart && InputReaches(context->archive, table)) context->archiveEnd = table;
@@ -19,10 +21,10 @@ std::int32_t FindArchive(ExtractionContext* context) {
   const MainHeader& main = context->mainHeader;
   if (!LiesInArchive(context, mainStart + kMainHeaderSize)) {
     MarkDamaged(context, kDamageHeaderCutShort, mainStart);
-  } else if (main.headSize < kMainHeaderSize) {
-    MarkDamaged(context, kDamageHeaderSize, mainStart);
   } else if (context->mainHeaderBad && context->formatKind == kFormatRar20) {
     MarkDamaged(context, kDamageMainHeaderCrc, mainStart);
+  } else if (main.headSize < kMainHeaderSize) {
+    MarkDamaged(context, kDamageHeaderSize, mainStart);
   } else if (!LiesInArchive(context, mainStart + main.headSize)) {
     MarkDamaged(context, kDamageHeaderCutShort, mainStart);
   }

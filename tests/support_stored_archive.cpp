@@ -76,6 +76,16 @@ std::string FileHeaderBytes(const StoredEntry& entry) {
   return WithHeaderCrc(covered, entry.headerCrc) + entry.headerExtra;
 }
 
+void PatchFileHeader(std::string& file, std::size_t blockStart, std::size_t offset, std::uint32_t value,
+                     int bytes) {
+  for (int i = 0; i < bytes; ++i) file[blockStart + offset + i] = static_cast<char>(value >> (8 * i));
+  const std::size_t nameSize = static_cast<unsigned char>(file[blockStart + 26]) |
+                               static_cast<unsigned char>(file[blockStart + 27]) << 8;
+  const std::uint32_t crc = ReferenceCrc32(file.substr(blockStart + 2, kFileHeaderFixed - 2 + nameSize));
+  file[blockStart] = static_cast<char>(crc & 0xFF);
+  file[blockStart + 1] = static_cast<char>((crc >> 8) & 0xFF);
+}
+
 std::string BuildStoredArchive(const StoredArchive& archive) {
   std::string out = archive.prefix;
   out.append(kMarkerBlockBytes, sizeof kMarkerBlockBytes);
