@@ -3,7 +3,8 @@
 # Safe to run again: packages already present are skipped quickly.
 set -euo pipefail
 
-native=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev)
+native=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+        openssl osslsigncode)
 windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 fonts-wine xvfb xauth xdotool x11-apps imagemagick)
 
 want=("${native[@]}")

@@ -110,6 +110,11 @@ std::vector<Case> Cases() {
   std::string subPastEnd = BuildStoredArchive(subBlock);
   Put32(subPastEnd, kSecondBlock + 7, 100000);
 
+  // A name that would steer a terminal: sound, but shown escaped by mksetup.
+  const std::string steering = "\x1B[7mX.TXT";
+  StoredArchive escape;
+  escape.entries = {Stored(steering, "x")};
+
   const std::vector<std::string> all = {"A.TXT", "B.TXT", "C.TXT"};
   const std::vector<std::string> first = {"A.TXT"};
   const std::string base = BaseFile();
@@ -117,6 +122,7 @@ std::vector<Case> Cases() {
       {"sound", base, kDamageNone, 0, all, all},
       {"end-of-archive-block", BuildStoredArchive(ended), kDamageNone, 0, all, all},
       {"signed-setup", SignedSetup(AlignedEnd()), kDamageNone, 0, all, all},
+      {"control-characters-in-a-name", BuildStoredArchive(escape), kDamageNone, 0, {steering}, {steering}},
       {"folder-entry-carrying-data", BuildStoredArchive(folderWithData), kDamageNone, 0,
        {"A.TXT", "DIR", "C.TXT"}, {"A.TXT", "C.TXT"}},
       {"main-header-size-flipped", Flipped(base, kMainSizeField, 0x01), kDamageMainHeaderCrc, 7, {}, {}},
