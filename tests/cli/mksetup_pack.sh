@@ -49,7 +49,7 @@ done
 printf 'sub/deeper/copy.txt\r\n./B.TXT\n\nsub\\noise.bin\n' > "$work/order.txt"
 "$mksetup" pack --order "$work/order.txt" -o "$work/ordered.rar" "$payload" > /dev/null || fail "pack --order"
 names=$("$mksetup" list "$work/ordered.rar" | awk 'NR > 1 && $1 != "Total" {print $1}' | tr '\n' ' ')
-[ "$names" = 'sub\deeper\copy.txt B.TXT sub\noise.bin A.TXT empty.dat ' ] || fail "order: $names"
+[ "$names" = 'sub/deeper/copy.txt B.TXT sub/noise.bin A.TXT empty.dat ' ] || fail "order: $names"
 
 # SOURCE_DATE_EPOCH caps the times: the same files give the same bytes.
 touch -d '2030-01-01' "$payload/A.TXT"
