@@ -58,12 +58,17 @@ std::int32_t CopyStoredEntry(ExtractionContext* context) {
 }
 
 std::int32_t WriteUnpacked(ExtractionContext* context, const std::uint8_t* data, std::int32_t count) {
-  if (count <= 0 || context->skipOutput) return 0;
+  if (count <= 0) return 0;
+  // Counted with or without output: the size the header states is checked against it.
+  context->producedBytes += count;
+  if (context->skipOutput) return 0;
   // A checked entry goes nowhere, but all of it counts as written.
   const WalkHost* host = context->host;
-  const std::int32_t n = context->outputFile ? host->writeOutput(host->user, context->outputFile, data,
-                                                                 static_cast<std::uint32_t>(count))
-                                             : count;
+  std::int32_t n = context->outputFile ? host->writeOutput(host->user, context->outputFile, data,
+                                                           static_cast<std::uint32_t>(count))
+                                       : count;
+  if (n < count) context->writeFailed = 1;
+  if (n < 0) n = 0;
   // Only what reached the file is checksummed, so a short write (a full disk)
   // shows up as a checksum failure.
   const int kind = context->formatKind == kFormatOld ? kChecksum16 : kChecksumCrc32;

@@ -10,7 +10,7 @@
 inline constexpr std::int32_t kExtractOk = 0;
 inline constexpr std::int32_t kExtractFailed = 1;        // no context, bad version, output not creatable, unsafe name
 inline constexpr std::int32_t kExtractNoArchive = 2;     // not opened, not found, continued volume
-inline constexpr std::int32_t kExtractBadChecksum = 3;
+inline constexpr std::int32_t kExtractBadChecksum = 3;   // a checksum or a write failed, or the archive is damaged
 inline constexpr std::int32_t kExtractNoWindow = 9;
 inline constexpr std::int32_t kExtractNoCopyBuffer = -1;
 

@@ -61,6 +61,7 @@ struct ExtractionContext {
   const WalkHost* host;     // what the walk asks of the world outside it
   std::uint8_t* windowMemory;  // the run's 1 MiB window, owned by the walk
   char fileName[kPathSize];    // current entry's name, '\' separated, NUL-terminated
+  char entryName[kPathSize];   // the name it is written and reported under (fileName, or its UTF-8 form)
   std::int32_t archiveKind;    // 0 none, 1 at the start, 2 volume, 3 found by the scan
   std::int32_t archiveStart;   // file offset of the marker when found by the scan
   std::int32_t skipOutput;     // 1 while the current entry is decoded without output
@@ -70,9 +71,14 @@ struct ExtractionContext {
   std::int32_t mainHeaderRead;   // main-header bytes consumed: 13
   std::int32_t blockStart;       // file offset of the block just read
   std::int32_t nextBlock;        // file offset of the block after it
+  std::int64_t archiveEnd;       // the certificate table of a signed executable; 0: the end of the file
+  std::int32_t damage;           // kDamage*: what ended the walk as damage; 0 while there is none
+  std::int64_t damageOffset;     // file offset of the damaged block (or header)
   OutputFile* outputFile;        // current entry's output; nullptr when discarded or only checked
   std::int32_t packedLeft;       // packed bytes of the entry not yet read
   std::int32_t unpackedLeft;     // bytes the stored copy still writes
+  std::int64_t producedBytes;    // unpacked bytes the entry gave, written or not
+  std::int32_t writeFailed;      // 1 once the host wrote fewer bytes than it was given
   std::uint32_t dataCrc;         // running checksum of the entry's written data
   std::uint32_t headerCrc;       // running CRC-32 of the header just read
   std::int32_t cipherVersion;    // 0 plain; else the entry's unpVer (20+ deciphers)

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "archive/archive_end.h"
 #include "archive/checksum.h"
 #include "archive/extraction_context.h"
 #include "common/file_attributes.h"
@@ -40,6 +41,8 @@ constexpr int kOldSfxMarkOffset = 28;
 // The block-type byte of the main header lies this far after the marker's 'R'.
 constexpr int kMainTypeAfterMarker = 9;
 constexpr int kMinimumBlockSize = 7;
+constexpr int kLongBlockFixedSize = 11;  // the common 7 bytes and the 32-bit data size
+constexpr int kCertificateAlignment = 8;
 constexpr int kCrcSkippedBytes = 2;  // the stored CRC itself is not covered
 constexpr std::uint16_t kMaxNameSize = kPathSize - 1;
 
@@ -97,6 +100,61 @@ void ScanForArchive(ExtractionContext* context) {
   ReleaseBlock(buffer);
 }
 
+// The block header just read (`n` bytes of its fixed part) against the
+// archive: kDamageNone, or what is wrong with it.
+std::int32_t BlockHeaderDamage(const ExtractionContext* context, std::int32_t n) {
+  const FileHeader& block = context->fileHeader;
+  if (n < kMinimumBlockSize) return kDamageHeaderCutShort;
+  if (block.headType < kFirstBlockType || block.headType > kLastBlockType) return kDamageBlockType;
+  std::int32_t fields = kMinimumBlockSize;
+  if (block.headFlags & kLongBlock) fields = kLongBlockFixedSize;
+  if (block.headType == kBlockFile) fields = kFileHeaderFixedSize + block.nameSize;
+  if (block.headSize < fields) return kDamageHeaderSize;
+  if (!LiesInArchive(context, static_cast<std::int64_t>(context->blockStart) + block.headSize)) {
+    return kDamageHeaderCutShort;
+  }
+  return kDamageNone;
+}
+
+// A signed executable's certificate table ends the archive. The signing tool
+// pads the file with zeros to align the table to 8 bytes; those are no block.
+bool AtCertificateTable(const ExtractionContext* context) {
+  const std::int64_t left = context->archiveEnd - context->blockStart;
+  if (context->archiveEnd == 0 || left < 0 || left >= kCertificateAlignment) return false;
+  std::uint8_t padding[kCertificateAlignment] = {};
+  const bool read = ReadInput(context->archive, padding, static_cast<std::uint32_t>(left)) == left;
+  SeekInput(context->archive, context->blockStart);
+  for (std::int64_t i = 0; i < left; ++i) {
+    if (padding[i] != 0) return false;
+  }
+  return read;
+}
+
+// Reads the name of the file header just read into fileName (cut to 259
+// bytes) and checks the header CRC over the fixed part and the whole name:
+// the name size as stored.
+std::int32_t ReadFileName(ExtractionContext* context) {
+  FileHeader& file = context->fileHeader;
+  const std::uint16_t storedSize = file.nameSize;
+  if (file.nameSize > kMaxNameSize) file.nameSize = kMaxNameSize;
+  std::memset(context->fileName, 0, sizeof context->fileName);
+  ReadInput(context->archive, context->fileName, file.nameSize);
+  std::uint32_t state = Crc32Update(&context->crcTable, context->headerCrc,
+                                    reinterpret_cast<const std::uint8_t*>(context->fileName), file.nameSize);
+  // The part of a longer name that was cut off still counts for the CRC.
+  std::uint8_t rest[kMaxNameSize];
+  for (std::uint32_t left = storedSize - file.nameSize; left > 0;) {
+    const std::uint32_t piece = left < sizeof rest ? left : sizeof rest;
+    const std::int32_t got = ReadInput(context->archive, rest, piece);
+    if (got <= 0) break;
+    state = Crc32Update(&context->crcTable, state, rest, static_cast<std::uint32_t>(got));
+    left -= static_cast<std::uint32_t>(got);
+  }
+  if (context->formatKind == kFormatRar20 && !HeaderCrcMatches(state, file.headCrc)) context->fileHeaderBad = 1;
+  NormalizeFileHeader(context);
+  return file.nameSize;
+}
+
 }  // namespace
 
 std::int32_t ReadMainHeader(ExtractionContext* context) {
@@ -148,7 +206,8 @@ std::int32_t OpenArchive(ExtractionContext* context) {
   }
   if (std::memcmp(context->marker, kMarkerBlock, sizeof kMarkerBlock) == 0) {
     context->formatKind = kFormatRar20;
-    if (ReadMainHeader(context) != kMainHeaderSize) return kArchiveNotFound;
+    // A main header cut short is found all the same; the walk reports it as damage.
+    ReadMainHeader(context);
     context->archiveKind =
         (context->mainHeader.headFlags & kMainVolume) ? kArchiveVolume : kArchiveAtStart;
   } else {
@@ -161,53 +220,59 @@ std::int32_t OpenArchive(ExtractionContext* context) {
   return 0;
 }
 
+std::int32_t MarkDamaged(ExtractionContext* context, std::int32_t kind, std::int64_t offset) {
+  context->damage = kind;
+  context->damageOffset = offset;
+  return 0;
+}
+
+bool LiesInArchive(const ExtractionContext* context, std::int64_t end) {
+  if (context->archiveEnd > 0) return end <= context->archiveEnd;
+  return InputReaches(context->archive, end);
+}
+
 std::int32_t ReadNextHeader(ExtractionContext* context, std::uint8_t wantedType, bool stopAtSubBlock) {
   context->fileHeaderBad = 0;
   const FileHeader saved = context->fileHeader;
 
-  std::int32_t n = 0;
   for (;;) {
     context->blockStart = static_cast<std::int32_t>(TellInput(context->archive));
-    n = ReadFileHeader(context);
+    if (AtCertificateTable(context)) return 0;
+    const std::int32_t n = ReadFileHeader(context);
     const FileHeader& block = context->fileHeader;
-    if (n != 0) {
-      if (block.headSize < kMinimumBlockSize) return 0;
-      // Worked out in 64 bits: a huge data size must end the walk, not wrap.
-      std::int64_t next = static_cast<std::int64_t>(context->blockStart) + block.headSize;
-      if (block.headFlags & kLongBlock) next += static_cast<std::uint32_t>(block.packSize);
-      if (next <= context->blockStart || next > INT32_MAX) return 0;
-      context->nextBlock = static_cast<std::int32_t>(next);
+    // Nothing more to read: every extent before was checked to lie inside the
+    // file, so this is its end on a block boundary.
+    const std::int32_t damage = n == 0 ? kDamageNone : BlockHeaderDamage(context, n);
+    if (n == 0 || damage != kDamageNone || block.headType == kBlockEnd) {
+      context->fileHeader = saved;
+      return MarkDamaged(context, damage, context->blockStart);
     }
-    if (n == 0 || wantedType == 0 || block.headType == wantedType ||
-        (stopAtSubBlock && block.headType == kBlockSub)) {
-      break;
+    // Worked out in 64 bits: a huge data size must not wrap.
+    std::int64_t next = static_cast<std::int64_t>(context->blockStart) + block.headSize;
+    if (block.headFlags & kLongBlock) next += static_cast<std::uint32_t>(block.packSize);
+    const bool fits = next <= INT32_MAX && LiesInArchive(context, next);
+    context->nextBlock = static_cast<std::int32_t>(fits ? next : context->blockStart);
+    context->lastBlock = {block.headCrc, block.headType, block.headFlags, block.headSize,
+                          static_cast<std::uint32_t>(block.packSize)};
+
+    if (wantedType == kBlockFile && block.headType == kBlockFile) {
+      const std::int32_t nameSize = ReadFileName(context);
+      // A damaged name or size field shows as the header CRC first.
+      if (context->fileHeaderBad) return MarkDamaged(context, kDamageFileHeaderCrc, context->blockStart);
+      if (!fits) return MarkDamaged(context, kDamageDataPastEnd, context->blockStart);
+      return n + nameSize;
+    }
+    if (!fits) {
+      context->fileHeader = saved;
+      return MarkDamaged(context, kDamageBlockPastEnd, context->blockStart);
+    }
+    if (wantedType == 0 || block.headType == wantedType || (stopAtSubBlock && block.headType == kBlockSub)) {
+      context->fileHeader = saved;
+      SeekInput(context->archive, context->blockStart);
+      return n;
     }
     SeekInput(context->archive, context->nextBlock);
   }
-
-  const FileHeader& found = context->fileHeader;
-  context->lastBlock = {found.headCrc, found.headType, found.headFlags, found.headSize,
-                        static_cast<std::uint32_t>(found.packSize)};
-
-  if (n > 0 && wantedType == kBlockFile && found.headType == kBlockFile) {
-    FileHeader& file = context->fileHeader;
-    if (file.nameSize > kMaxNameSize) file.nameSize = kMaxNameSize;
-    std::memset(context->fileName, 0, sizeof context->fileName);
-    ReadInput(context->archive, context->fileName, file.nameSize);
-    if (context->formatKind == kFormatRar20) {
-      const std::uint32_t state =
-          Crc32Update(&context->crcTable, context->headerCrc,
-                      reinterpret_cast<const std::uint8_t*>(context->fileName), file.nameSize);
-      if (!HeaderCrcMatches(state, file.headCrc)) context->fileHeaderBad = 1;
-    }
-    n += file.nameSize;
-    NormalizeFileHeader(context);
-    return n;
-  }
-
-  context->fileHeader = saved;
-  SeekInput(context->archive, context->blockStart);
-  return n;
 }
 
 void NormalizeFileHeader(ExtractionContext* context) {

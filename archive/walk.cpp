@@ -3,6 +3,7 @@
 #include "archive/walk.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "archive/cipher.h"
 #include "archive/entry_data.h"
@@ -40,7 +41,28 @@ void Report(const ExtractionContext* context, const EntryRun& entry) {
 
 void Complain(const ExtractionContext* context, const WalkOptions* options, const char* caption) {
   const WalkHost* host = context->host;
-  if (!options->checkOnly && host->showFailure) host->showFailure(host->user, caption);
+  if (options->mode == kWalkExtract && host->showFailure) host->showFailure(host->user, caption);
+}
+
+// Forms entryName; a name that does not fit is reported by its 8-bit form and
+// not written. False when it did not fit.
+bool NameEntry(ExtractionContext* context, const WalkOptions* options) {
+  if (options->nameEntry && options->nameEntry(context, context->entryName, sizeof context->entryName) == 0) {
+    return true;
+  }
+  std::memcpy(context->entryName, context->fileName, sizeof context->entryName);
+  return !options->nameEntry;
+}
+
+// Tells the host, and the user when installing, that the archive is damaged:
+// the walk's result for it.
+std::int32_t ReportDamage(ExtractionContext* context, const WalkOptions* options) {
+  const bool named = context->damage >= kDamageFileHeaderCrc;
+  if (named) NameEntry(context, options);
+  const WalkHost* host = context->host;
+  if (host->damageFound) host->damageFound(host->user, context);
+  Complain(context, options, named ? context->entryName : "");
+  return kExtractBadChecksum;
 }
 
 // A deselected language's entry is not written, and a copy an earlier
@@ -67,16 +89,21 @@ std::int32_t DataStart(const ExtractionContext* context) {
 
 // Selection, safety of the name and the supported versions: decides whether
 // the entry is written.
-void PlanEntry(ExtractionContext* context, const WalkOptions* options, EntryRun& entry) {
+void PlanEntry(ExtractionContext* context, const WalkOptions* options, bool named, EntryRun& entry) {
   entry = {};
   entry.outcome = kEntryWritten;
-  if (options->checkOnly) {
+  if (options->mode == kWalkList) {
+    entry.outcome = kEntryListed;
+    return;
+  }
+  if (options->mode == kWalkCheck) {
     entry.written = true;
   } else {
-    const int built = BuildOutputPath(entry.outputPath, context->outputFolder, context->fileName);
+    const int built =
+        named ? BuildOutputPath(entry.outputPath, context->outputFolder, context->entryName) : kOutputPathTooLong;
     if (built != kOutputPathOk) {
       // Nothing outside the folder is touched: no delete, no output, no times.
-      Complain(context, options, context->fileName);
+      Complain(context, options, context->entryName);
       entry.result = kExtractFailed;
       entry.outcome = built == kOutputPathUnsafe ? kEntryUnsafeName : kEntryPathTooLong;
     } else {
@@ -97,7 +124,7 @@ void PlanEntry(ExtractionContext* context, const WalkOptions* options, EntryRun&
 // none and is still written, to nowhere.
 void OpenEntryOutput(ExtractionContext* context, const WalkOptions* options, EntryRun& entry) {
   context->outputFile = nullptr;
-  if (!entry.written || options->checkOnly) return;
+  if (!entry.written || options->mode != kWalkExtract) return;
   const WalkHost* host = context->host;
   context->outputFile = host->createOutput(host->user, entry.outputPath);
   if (!context->outputFile) {
@@ -117,18 +144,26 @@ void PrepareEntryData(ExtractionContext* context, const EntryRun& entry) {
   context->packedLeft = file.packSize;
   context->unpackedLeft = file.unpSize;
   context->skipOutput = entry.written ? 0 : 1;
+  context->producedBytes = 0;
+  context->writeFailed = 0;
 }
 
-void ProcessEntryData(ExtractionContext* context, EntryRun& entry) {
+// Runs the entry's data through the stored copy or the decoder: true when it
+// did, so that the bytes produced can be held against the stated size.
+bool ProcessEntryData(ExtractionContext* context, EntryRun& entry) {
   const FileHeader& file = context->fileHeader;
   if (file.method == kStoredMethod) {
     const std::int32_t copied = CopyStoredEntry(context);
     if (copied != 0) entry.result = copied;
-  } else if (file.unpVer > kLastUndecodedVersion) {
+    return copied == 0;
+  }
+  if (file.unpVer > kLastUndecodedVersion) {
     // The checksum judges the entry, as it does a stored one; a stream the
     // decoder finds broken cannot give the entry's data and fails it too.
     UnpackEntry(&context->decoder, file.unpSize, file.headFlags & kFileSolid);
+    return true;
   }
+  return false;
 }
 
 bool DataMatchesChecksum(const ExtractionContext* context) {
@@ -137,40 +172,54 @@ bool DataMatchesChecksum(const ExtractionContext* context) {
   return context->formatKind == kFormatRar20 && context->dataCrc == ~stored;
 }
 
-// One file entry from its header to its time stamp; the stream stands at the
-// end of the header on entry and at the next block on return.
-std::int32_t ProcessEntry(ExtractionContext* context, const WalkOptions* options) {
+// After the entry's data: a bad entry's file removed, a good one stamped.
+void FinishEntry(ExtractionContext* context, const WalkOptions* options, bool sized, EntryRun& entry) {
   const WalkHost* host = context->host;
-  EntryRun entry;
-  SeekInput(context->archive, DataStart(context));
-  PlanEntry(context, options, entry);
-  if (context->fileHeader.fileAttr & (kAttrVolumeLabel | kAttrDirectory)) {
-    // Folders come into being only as parents of files; the next header
-    // follows right here, as such entries carry no data.
-    if (entry.result == 0) entry.outcome = kEntryFolder;
-    Report(context, entry);
-    return entry.result;
-  }
-
-  OpenEntryOutput(context, options, entry);
-  PrepareEntryData(context, entry);
-  if (host->showEntry) host->showEntry(host->user, context->fileName);
-  ProcessEntryData(context, entry);
-  SeekInput(context->archive, context->nextBlock);
-
-  const bool bad = entry.written && !DataMatchesChecksum(context);
+  // The size is judged only where the data was decoded by a supported version.
+  const bool sizeWrong = sized && entry.outcome != kEntryUnsupportedVersion &&
+                         context->producedBytes != context->fileHeader.unpSize;
+  const bool bad = entry.written && (context->writeFailed || !DataMatchesChecksum(context));
   if (context->outputFile) host->closeOutput(host->user, context->outputFile);
   context->outputFile = nullptr;
   if (bad) {
     entry.result = kExtractBadChecksum;
-    entry.outcome = kEntryBadChecksum;
-    Complain(context, options, context->fileName);
-    if (entry.pathUsable) host->removeFile(host->user, entry.outputPath);
+    entry.outcome = context->writeFailed ? kEntryWriteFailed : kEntryBadChecksum;
+    Complain(context, options, context->entryName);
+  } else if (sizeWrong) {
+    // A matching checksum over other bytes than the header promised: the
+    // header is damaged, and the walk ends with it.
+    entry.result = kExtractBadChecksum;
+    entry.outcome = kEntryDamaged;
+    MarkDamaged(context, kDamageSizeMismatch, context->blockStart);
   } else if (entry.pathUsable) {
     // Also reaches a file the entry did not write (an older copy left in place
     // when the output could not be made): it receives the archive's stamp too.
     host->stampFile(host->user, entry.outputPath, context->fileHeader.fileTime, context->fileHeader.fileAttr);
+    return;
   }
+  if (entry.written && entry.pathUsable) host->removeFile(host->user, entry.outputPath);
+}
+
+// One file entry from its header to its time stamp; the stream stands at the
+// end of the header on entry.
+std::int32_t ProcessEntry(ExtractionContext* context, const WalkOptions* options, bool named) {
+  const WalkHost* host = context->host;
+  EntryRun entry;
+  PlanEntry(context, options, named, entry);
+  if (options->mode == kWalkList || (context->fileHeader.fileAttr & (kAttrVolumeLabel | kAttrDirectory))) {
+    // Folders come into being only as parents of files; whatever data such an
+    // entry carries is stepped over with its block.
+    if (entry.result == 0 && entry.outcome != kEntryListed) entry.outcome = kEntryFolder;
+    Report(context, entry);
+    return entry.result;
+  }
+
+  SeekInput(context->archive, DataStart(context));
+  OpenEntryOutput(context, options, entry);
+  PrepareEntryData(context, entry);
+  if (host->showEntry) host->showEntry(host->user, context->entryName);
+  const bool sized = ProcessEntryData(context, entry);
+  FinishEntry(context, options, sized, entry);
   Report(context, entry);
   return entry.result;
 }
@@ -179,14 +228,16 @@ std::int32_t ProcessEntry(ExtractionContext* context, const WalkOptions* options
 
 std::int32_t WalkEntries(ExtractionContext* context, const WalkOptions* options) {
   if (FindArchive(context) != 0) return kExtractNoArchive;
+  if (context->damage != kDamageNone) return ReportDamage(context, options);
   context->windowMemory = static_cast<std::uint8_t*>(AllocateZeroed(kWindowSize));
   if (!context->windowMemory) return kExtractNoWindow;
   StartUnpack(&context->decoder, context->windowMemory, {ReadPackedForDecoder, context},
               {WriteUnpackedForDecoder, context});
 
   std::int32_t result = 0;
-  for (bool first = true; result == 0 || options->checkOnly; first = false) {
+  for (bool first = true; result == 0 || options->mode != kWalkExtract; first = false) {
     if (ReadNextEntry(context) <= 0) break;
+    const bool named = NameEntry(context, options);
     if (first && (context->fileHeader.headFlags & kFileContinuedFromPrevious)) {
       EntryRun entry = {};
       entry.outcome = kEntryContinuedVolume;
@@ -194,8 +245,15 @@ std::int32_t WalkEntries(ExtractionContext* context, const WalkOptions* options)
       result = kExtractNoArchive;
       break;
     }
-    const std::int32_t entryResult = ProcessEntry(context, options);
+    const std::int32_t entryResult = ProcessEntry(context, options, named);
     if (result == 0) result = entryResult;
+    if (context->damage != kDamageNone) break;
+    // Every block's data is stepped over by its stated size, whatever its type.
+    SeekInput(context->archive, context->nextBlock);
+  }
+  if (context->damage != kDamageNone) {
+    const std::int32_t damaged = ReportDamage(context, options);
+    if (result == 0) result = damaged;
   }
 
   ReleaseBlock(context->windowMemory);

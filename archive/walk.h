@@ -3,6 +3,7 @@
 // progress and failures. The setup program, mksetup, the tests and the fuzz
 // targets each supply their own.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "common/languages.h"
@@ -20,10 +21,19 @@ inline constexpr int kEntryUnsafeName = 5;         // the name would leave the t
 inline constexpr int kEntryPathTooLong = 6;        // folder and name exceed 259 characters
 inline constexpr int kEntryUnsupportedVersion = 7; // version to extract outside 13..20
 inline constexpr int kEntryContinuedVolume = 8;    // the first entry starts in an earlier volume
+inline constexpr int kEntryWriteFailed = 9;        // the host wrote fewer bytes than given (a full disk)
+inline constexpr int kEntryDamaged = 10;           // the data gives another size than the header states
+inline constexpr int kEntryListed = 11;            // list mode: the header was read, the data was not
+
+// What the walk does with the entries.
+inline constexpr int kWalkExtract = 0;  // write the wanted entries and verify them
+inline constexpr int kWalkCheck = 1;    // decode and verify every entry, write nothing
+inline constexpr int kWalkList = 2;     // read the headers only: every entry reported, no data read
 
 // Every call gets `user`. Paths are output paths: the target folder and an
-// entry's name. In check mode the walk touches no file: only showEntry and
-// entryDone are called, and the file operations may be null.
+// entry's name. In check and list mode the walk touches no file: only
+// showEntry, entryDone and damageFound are called, and the file operations may
+// be null.
 struct WalkHost {
   void* user;
   // True when a file or folder stands at `path`.
@@ -49,20 +59,31 @@ struct WalkHost {
   // Hears what became of each file entry (kEntry*) and its output path (empty
   // when none was formed); may be null.
   void (*entryDone)(void* user, const ExtractionContext* context, int outcome, const char* outputPath);
+  // Hears, once, that the archive is damaged: context->damage says how,
+  // context->damageOffset where; the walk ends after it. May be null.
+  void (*damageFound)(void* user, const ExtractionContext* context);
 };
 
 struct WalkOptions {
-  // Nonzero: decode and checksum every entry without output, touch no file,
-  // and go on after a failing entry (the result is the first failure's).
-  int checkOnly;
+  // kWalkExtract; kWalkCheck: decode and checksum every entry without output,
+  // touch no file, and go on after a failing entry (the result is the first
+  // failure's); kWalkList: the same over the headers alone.
+  int mode;
   // The language rows that decide which language files are written (ended by
   // a row with a null suffix), and the file-name stem they follow ("TVXLT";
   // anything from a '*' on is ignored). Not used in check mode.
   const LanguageEntry* languages;
   const char* fileStem;
   const WalkHost* host;
+  // Forms context->entryName, the name an entry is written and reported
+  // under, into `size` bytes: 0, or nonzero when it does not fit. Null: the
+  // 8-bit name as stored.
+  int (*nameEntry)(const ExtractionContext* context, char* name, std::size_t size) = nullptr;
 };
 
 // The walk over a context whose archive input, host, password and CRC table
-// are in place: the result codes of RunExtraction.
+// are in place: the result codes of RunExtraction. A damaged archive ends the
+// walk with kExtractBadChecksum, after damageFound and, when extracting, one
+// showFailure (caption: the damaged entry's name, or empty when the damage
+// lies outside any entry).
 std::int32_t WalkEntries(ExtractionContext* context, const WalkOptions* options);

@@ -88,49 +88,13 @@ TEST_F(Safety, OutputPathsOver259CharactersAreRefused) {
   EXPECT_EQ(RecordedMessages()[0].caption, tooLong);
 }
 
-// Patches a little-endian field of the file header at `offset` (from the
-// block start) in the built archive.
-void Patch(std::string& file, std::size_t blockStart, std::size_t offset, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) file[blockStart + offset + i] = static_cast<char>(value >> (8 * i));
-}
-
-TEST_F(Safety, DamagedHeadersEndTheWalkQuietly) {
-  constexpr std::size_t kFirstBlock = 7 + 13;
-  const std::size_t secondBlock = kFirstBlock + 32 + 5 + 5;  // after "A.TXT" and its 5 data bytes
-  struct Case {
-    const char* what;
-    std::size_t offset;
-    std::uint32_t value;
-    int bytes;
-    std::int32_t result;
-    bool secondWritten;
-  } cases[] = {
-      {"header size 5", 5, 5, 2, kExtractOk, false},
-      {"header size 0", 5, 0, 2, kExtractOk, false},
-      {"extent wraps past 2 GiB", 7, 0xFFFFFFF0u, 4, kExtractOk, false},
-      // The file ends long before the packed size: the reads must stop there.
-      {"file ends inside the packed data", 7, 100000, 4, kExtractOk, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ClearRecordedMessages();
-    std::string file = BuildStoredArchive(ArchiveOf({Stored("A.TXT", "alpha"), Stored("B.TXT", "bravo")}));
-    Patch(file, secondBlock, c.offset, c.value, c.bytes);
-    ASSERT_TRUE(WriteFileBytes(archivePath_, file));
-    std::remove(Target("B.TXT").c_str());
-    EXPECT_EQ(ExtractFile(archivePath_), c.result);
-    EXPECT_EQ(ReadFileBytes(Target("A.TXT")), "alpha");
-    EXPECT_EQ(FileExists(Target("B.TXT")), c.secondWritten);
-  }
-}
-
 // Without the long-block flag a negative packed size does not move the block's
 // end, but it must not turn into a huge read either.
 TEST_F(Safety, NegativePackedSizeReadsNothing) {
   constexpr std::size_t kFirstBlock = 7 + 13;
   std::string file = BuildStoredArchive(ArchiveOf({Stored("NEG.TXT", "12345678")}));
-  Patch(file, kFirstBlock, 3, 0x0000, 2);       // flags: no long block
-  Patch(file, kFirstBlock, 7, 0x80000010u, 4);  // packed size, negative as signed
+  PatchFileHeader(file, kFirstBlock, 3, 0x0000, 2);       // flags: no long block
+  PatchFileHeader(file, kFirstBlock, 7, 0x80000010u, 4);  // packed size, negative as signed
   ASSERT_TRUE(WriteFileBytes(archivePath_, file));
   EXPECT_EQ(ExtractFile(archivePath_), kExtractBadChecksum);
   EXPECT_FALSE(FileExists(Target("NEG.TXT")));

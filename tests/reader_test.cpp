@@ -69,7 +69,6 @@ TEST(OpenArchive, FindsTheArchiveWhereTheScanCanSeeIt) {
       {"old format with RSFX at 28", OldFormatFile(true), 3, 64, 1, 1},
       {"old format without RSFX", OldFormatFile(false), 0, 0, 0, 0},
       {"shorter than a marker", "Rar!", 0, 0, 0, 0},
-      {"marker with a short main header", std::string(kMarkerBlockBytes, 7) + "\x01\x02\x73", 0, 0, 2, 0},
       {"no archive at all", std::string(1000, 'R'), 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -159,6 +158,8 @@ TEST_F(HeaderWalk, LongNameIsCutButTheDataIsStillFound) {
 
   ASSERT_EQ(Next(), kFileHeaderFixedSize + 259);
   EXPECT_EQ(context_->fileHeader.nameSize, 259);
+  // The CRC covers the whole name as stored, the part cut off included.
+  EXPECT_EQ(context_->fileHeaderBad, 0);
   EXPECT_EQ(std::string(context_->fileName), longName.substr(0, 259));
   EXPECT_EQ(EntryData(), "long");
 
@@ -167,22 +168,24 @@ TEST_F(HeaderWalk, LongNameIsCutButTheDataIsStillFound) {
   EXPECT_EQ(EntryData(), "short");
 }
 
-TEST_F(HeaderWalk, HeaderCrcCoversFixedPartAndNameOnly) {
+TEST_F(HeaderWalk, HeaderCrcCoversFixedPartAndNameOnlyAndAMismatchIsDamage) {
   StoredArchive archive;
   archive.entries = {Stored("GOOD.TXT", "1"), Stored("BAD.TXT", "2"), Stored("NEXT.TXT", "3")};
   archive.entries[0].headerExtra = "a comment not covered";
   archive.entries[1].headerCrc = 0x1234;
   Open(archive);
-  const char* names[] = {"GOOD.TXT", "BAD.TXT", "NEXT.TXT"};
-  const int bad[] = {0, 1, 0};
-  const char* data[] = {"1", "2", "3"};
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(names[i]);
-    ASSERT_GT(Next(), 0);
-    EXPECT_STREQ(context_->fileName, names[i]);
-    EXPECT_EQ(context_->fileHeaderBad, bad[i]);
-    EXPECT_EQ(EntryData(), data[i]);
-  }
+  ASSERT_GT(Next(), 0);
+  EXPECT_STREQ(context_->fileName, "GOOD.TXT");
+  EXPECT_EQ(context_->fileHeaderBad, 0);
+  EXPECT_EQ(EntryData(), "1");
+
+  // The damaged header is read, so its name can be reported, but not handed on.
+  const std::int64_t badBlock = TellInput(context_->archive);
+  EXPECT_EQ(Next(), 0);
+  EXPECT_STREQ(context_->fileName, "BAD.TXT");
+  EXPECT_EQ(context_->fileHeaderBad, 1);
+  EXPECT_EQ(context_->damage, kDamageFileHeaderCrc);
+  EXPECT_EQ(context_->damageOffset, badBlock);
 }
 
 TEST_F(HeaderWalk, AttributesFromOtherHostsAreSynthesised) {

@@ -39,14 +39,17 @@ using SignedSetupWalk = ExtractionTest;
 
 TEST_F(SignedSetupWalk, EndsCleanlyBeforeTheCertificateTable) {
   StoredArchive archive;
-  archive.prefix = std::string(4096, 'M');
   archive.entries = {Stored("A.TXT", "alpha"), Stored("DOCS\\B.TXT", "bravo bravo")};
-  const std::string unsigned_setup = BuildStoredArchive(archive);
+  const std::string archiveBytes = BuildStoredArchive(archive);
+  constexpr std::size_t kImageSize = 4096;
   const Outcomes expected = {{"A.TXT", kEntryWritten}, {"DOCS\\B.TXT", kEntryWritten}};
   for (std::uint32_t certificate : {8u, 0x5F8u, 0x1774u, 0x7374u}) {
     for (std::size_t padding = 0; padding < 8; ++padding) {
       SCOPED_TRACE(testing::Message() << "certificate " << certificate << ", padding " << padding);
-      ASSERT_TRUE(WriteFileBytes(archivePath_, unsigned_setup + std::string(padding, '\0') +
+      // The signer names the table in the image's data directory.
+      const auto tableOffset = static_cast<std::uint32_t>(kImageSize + archiveBytes.size() + padding);
+      const std::string image = SignedPeImage(kImageSize, tableOffset, certificate);
+      ASSERT_TRUE(WriteFileBytes(archivePath_, image + archiveBytes + std::string(padding, '\0') +
                                                    CertificateTable(certificate)));
       Outcomes outcomes;
       WalkHost host = {};

@@ -76,6 +76,16 @@ std::string FileHeaderBytes(const StoredEntry& entry) {
   return WithHeaderCrc(covered, entry.headerCrc) + entry.headerExtra;
 }
 
+void PatchFileHeader(std::string& file, std::size_t blockStart, std::size_t offset, std::uint32_t value,
+                     int bytes) {
+  for (int i = 0; i < bytes; ++i) file[blockStart + offset + i] = static_cast<char>(value >> (8 * i));
+  const std::size_t nameSize = static_cast<unsigned char>(file[blockStart + 26]) |
+                               static_cast<unsigned char>(file[blockStart + 27]) << 8;
+  const std::uint32_t crc = ReferenceCrc32(file.substr(blockStart + 2, kFileHeaderFixed - 2 + nameSize));
+  file[blockStart] = static_cast<char>(crc & 0xFF);
+  file[blockStart + 1] = static_cast<char>((crc >> 8) & 0xFF);
+}
+
 std::string BuildStoredArchive(const StoredArchive& archive) {
   std::string out = archive.prefix;
   out.append(kMarkerBlockBytes, sizeof kMarkerBlockBytes);
@@ -91,4 +101,24 @@ std::string BuildStoredArchive(const StoredArchive& archive) {
   }
   for (const std::string& block : archive.trailingBlocks) out += block;
   return out;
+}
+
+std::string SignedPeImage(std::size_t imageSize, std::uint32_t tableOffset, std::uint32_t tableSize) {
+  constexpr std::size_t kPe = 0x80;
+  constexpr std::size_t kOptional = kPe + 4 + 20;
+  auto put32 = [](std::string& file, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  std::string image(imageSize, '\0');
+  image[0] = 'M';
+  image[1] = 'Z';
+  put32(image, 0x3C, kPe);
+  image.replace(kPe, 4, std::string("PE\0\0", 4));
+  put32(image, kPe + 4, 0x014C);           // machine i386, no sections
+  put32(image, kPe + 4 + 16, 0x010200E0);  // optional header 224 bytes; characteristics
+  put32(image, kOptional, 0x010B);         // PE32
+  put32(image, kOptional + 92, 16);        // data directory entries
+  put32(image, kOptional + 96 + 4 * 8, tableOffset);
+  put32(image, kOptional + 96 + 4 * 8 + 4, tableSize);
+  return image;
 }

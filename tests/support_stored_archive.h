@@ -2,6 +2,7 @@
 // header carries a correct CRC unless a test asks otherwise, and the archive can
 // be placed after any prefix (a stand-in for the setup program's image).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,3 +51,13 @@ std::string MakeBlock(std::uint8_t type, std::uint16_t flags, const std::string&
 std::string FileHeaderBytes(const StoredEntry& entry);
 // Marker, main header, entries with their data, trailing blocks, after the prefix.
 std::string BuildStoredArchive(const StoredArchive& archive);
+// Overwrites `bytes` bytes (little-endian `value`) at `offset` in the file
+// header that starts at `blockStart` of `file`, then gives the header the CRC
+// that matches: a header that is consistent but states what it should not.
+void PatchFileHeader(std::string& file, std::size_t blockStart, std::size_t offset, std::uint32_t value,
+                     int bytes);
+
+// A PE32 image of `imageSize` bytes (at least 0x200) with no sections, whose
+// data directory's security entry names a certificate table of `tableSize`
+// bytes at file offset `tableOffset`: the executable a signed setup starts with.
+std::string SignedPeImage(std::size_t imageSize, std::uint32_t tableOffset, std::uint32_t tableSize);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/extract.h"
+#include "archive/extraction_context.h"
 #include "archive/memory_input.h"
 #include "common/file_attributes.h"
 #include "common/product.h"
@@ -52,12 +53,14 @@ WalkHost RecordingHost(Calls* calls) {
   return host;
 }
 
-std::int32_t Walk(const StoredArchive& archive, const LanguageEntry* languages, int checkOnly, Calls* calls) {
+// Walks `archive` in `mode` with the recording host, or with `host` when given.
+std::int32_t Walk(const StoredArchive& archive, const LanguageEntry* languages, int mode, Calls* calls,
+                  const WalkHost* host = nullptr) {
   const std::string bytes = BuildStoredArchive(archive);
   MemoryInput memory = {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0};
   const ArchiveInput input = InputFromMemory(&memory);
-  const WalkHost host = RecordingHost(calls);
-  const WalkOptions options = {checkOnly, languages, FileStem, &host};
+  const WalkHost recording = RecordingHost(calls);
+  const WalkOptions options = {mode, languages, FileStem, host ? host : &recording};
   char folder[kPathSize] = "OUT";
   return RunExtraction(&input, folder, "", &options);
 }
@@ -101,6 +104,52 @@ TEST(WalkHost, CheckingTouchesNoFileAndGoesOn) {
   const Calls expected = {"show TVXLT_US.HLP", "done 0 ", "show A.TXT", "done 0 ", "done 2 ",
                           "show B.TXT",        "done 3 ", "show C.TXT", "done 0 "};
   EXPECT_EQ(calls, expected);
+}
+
+TEST(WalkHost, ListingReadsHeadersAloneAndTouchesNothing) {
+  StoredArchive archive = EveryKindOfEntry();
+  archive.entries.push_back(Stored("C.TXT", "charlie"));
+  Calls calls;
+  // The damaged data of B.TXT goes unseen: only the headers are read.
+  EXPECT_EQ(Walk(archive, nullptr, kWalkList, &calls), kExtractOk);
+  const Calls expected = {"done 11 ", "done 11 ", "done 11 ", "done 11 ", "done 11 "};
+  EXPECT_EQ(calls, expected);
+}
+
+// A short write is a full disk, not damaged data: its own outcome, the same
+// result and message as a failed checksum, and the part written goes.
+TEST(WalkHost, AShortWriteFailsTheEntryAsAWriteFailure) {
+  StoredArchive archive;
+  archive.entries = {Stored("FULL.TXT", "no room for this"), Stored("NEXT.TXT", "n")};
+  Calls calls;
+  WalkHost host = RecordingHost(&calls);
+  host.writeOutput = [](void* user, OutputFile*, const std::uint8_t*, std::uint32_t count) {
+    Log(user).push_back("write " + std::to_string(count) + " of which 3");
+    return static_cast<std::int32_t>(3);
+  };
+  EXPECT_EQ(Walk(archive, kAllLanguages, kWalkExtract, &calls, &host), kExtractBadChecksum);
+  const Calls expected = {"create OUT\\FULL.TXT", "show FULL.TXT", "write 16 of which 3", "close",
+                          "failure FULL.TXT", "remove OUT\\FULL.TXT", "done 9 OUT\\FULL.TXT"};
+  EXPECT_EQ(calls, expected);
+}
+
+// The damage is reported once, after the entries before it, with its offset,
+// and the user is told with an empty caption when no entry holds it.
+TEST(WalkHost, DamageIsReportedOnceAndEndsTheWalk) {
+  StoredArchive archive;
+  archive.entries = {Stored("A.TXT", "alpha")};
+  archive.trailingBlocks = {"xyz"};
+  Calls calls;
+  WalkHost host = RecordingHost(&calls);
+  host.damageFound = [](void* user, const ExtractionContext* context) {
+    Log(user).push_back("damage " + std::to_string(context->damage) + " at " +
+                        std::to_string(context->damageOffset));
+  };
+  EXPECT_EQ(Walk(archive, kAllLanguages, kWalkExtract, &calls, &host), kExtractBadChecksum);
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 3], "done 0 OUT\\A.TXT");
+  EXPECT_EQ(calls[calls.size() - 2], "damage 1 at 62");
+  EXPECT_EQ(calls.back(), "failure ");
 }
 
 TEST(WalkHost, ANamelessEntryIsWrittenOnlyWhereNothingStands) {

@@ -24,15 +24,15 @@ expect_list() {
   done
 }
 
-expect_list test_v2.rar '^p0\.bin +16384 +16384 +m0 .* 10751ABA +ok$' '^pMM\.bin +16384 +13321 ' \
+expect_list test_v2.rar '^p0\.bin +16384 +16384 +m0 .* 10751ABA$' '^pMM\.bin +16384 +13321 ' \
   '^Total +114688 +70745 +7 entries$'
-expect_list test_v2solid5.rar '^p5_solid\.bin +16384 +50 +m5 +2\.0 +S-- .* 10751ABA +ok$' '^Total .* 2 entries$'
-expect_list Rar2.rar '^exe +0 +0 .* --D .* 00000010 ' '^exe\\test\.exe +45056 .* CFB109C8 +ok$' \
-  '^jpg\\test\.jpg +40372 .* 088814E3 +ok$' ' 15498 .* 9BD160FA +ok$' '^Total .* 5 entries$'
-expect_list rar202-comment-nopsw.rar '^FILE1\.TXT +7 +7 +m0 +2\.0 +--- +2010-11-03 00:27:28 +00000020 +7A197DBA +ok$' \
-  '^FILE2\.TXT +7 +7 .* 785FC3E3 +ok$' '^Total +14 +14 +2 entries$'
-expect_list rar202-comment-psw.rar '^FILE1\.TXT +7 +32 +m3 +2\.0 +-E- .* 7A197DBA +ok$'
-expect_list rar20-password-stored.rar '^SECRET\.TXT +87 +96 +m0 +2\.0 +-E- .* 967E05A2 +ok$'
+expect_list test_v2solid5.rar '^p5_solid\.bin +16384 +50 +m5 +2\.0 +S-- .* 10751ABA$' '^Total .* 2 entries$'
+expect_list Rar2.rar '^exe +0 +0 .* --D .* 00000010 ' '^exe/test\.exe +45056 .* CFB109C8$' \
+  '^jpg/test\.jpg +40372 .* 088814E3$' ' 15498 .* 9BD160FA$' '^Total .* 5 entries$'
+expect_list rar202-comment-nopsw.rar '^FILE1\.TXT +7 +7 +m0 +2\.0 +--- +2010-11-03 00:27:28 +00000020 +7A197DBA$' \
+  '^FILE2\.TXT +7 +7 .* 785FC3E3$' '^Total +14 +14 +2 entries$'
+expect_list rar202-comment-psw.rar '^FILE1\.TXT +7 +32 +m3 +2\.0 +-E- .* 7A197DBA$'
+expect_list rar20-password-stored.rar '^SECRET\.TXT +87 +96 +m0 +2\.0 +-E- .* 967E05A2$'
 
 # A setup program carries its archive after the executable image.
 setup=$work/setup.exe
@@ -52,16 +52,19 @@ printf 'F' | dd of="$damaged" bs=1 seek="$offset" conv=notrunc status=none
 if "$mksetup" test "$damaged" >/dev/null 2>"$work/err"; then fail "test passed a damaged archive"; fi
 grep -q "damaged.rar: FILE1.TXT: CRC mismatch" "$work/err" || fail "no line naming FILE1.TXT: $(cat "$work/err")"
 
-# A changed name leaves the data intact but breaks the header CRC: list shows
-# it, test fails on it.
+# A changed name leaves the data intact but breaks the header CRC: the archive
+# is damaged there, and every command says so and fails.
 renamed=$work/renamed.rar
 cp "$fixtures/rar202-comment-nopsw.rar" "$renamed"
 chmod u+w "$renamed"
 offset=$(grep -obUa 'FILE2' "$renamed" | head -1 | cut -d: -f1)
 printf '3' | dd of="$renamed" bs=1 seek=$((offset + 4)) conv=notrunc status=none
-"$mksetup" list "$renamed" 2>/dev/null | grep -Eq '^FILE3\.TXT .* BAD$' || fail "list does not flag a damaged header"
+"$mksetup" list "$renamed" 2>"$work/err" | grep -Eq '^FILE3\.TXT' && fail "list shows a damaged header's entry"
+grep -q "renamed.rar: FILE3.TXT: damaged archive: header CRC mismatch at offset 131$" "$work/err" ||
+  fail "list does not name the damaged header"
 if "$mksetup" test "$renamed" >/dev/null 2>"$work/err"; then fail "test passed a damaged header"; fi
-grep -q "renamed.rar: FILE3.TXT: header CRC mismatch" "$work/err" || fail "no line for the damaged header"
+grep -q "renamed.rar: FILE3.TXT: damaged archive: header CRC mismatch at offset 131$" "$work/err" ||
+  fail "no line for the damaged header"
 
 # extract: the files with their archived time, read as local time.
 "$mksetup" extract "$fixtures/rar202-comment-nopsw.rar" "$work/out/deeper" >/dev/null || fail "extract failed"

@@ -49,15 +49,15 @@ done
 # same content as an earlier one right behind it, where it costs a few bytes.
 entry_names() { "$mksetup" list "$1" | awk 'NR > 1 && $1 != "Total" {print $1}' | tr '\n' ' '; }
 names=$(entry_names "$work/plain5.rar")
-[ "$names" = 'sub\noise.bin empty.dat A.TXT sub\deeper\copy.txt B.TXT ' ] || fail "solid order: $names"
-packed=$("$mksetup" list "$work/plain5.rar" | awk '$1 == "sub\\deeper\\copy.txt" {print $3}')
+[ "$names" = 'sub/noise.bin empty.dat A.TXT sub/deeper/copy.txt B.TXT ' ] || fail "solid order: $names"
+packed=$("$mksetup" list "$work/plain5.rar" | awk '$1 == "sub/deeper/copy.txt" {print $3}')
 [ "${packed:-99999}" -lt 100 ] || fail "the second copy of A.TXT took $packed bytes"
 
 # The order list puts its files first, in its order; the rest follow as above.
 printf 'sub/deeper/copy.txt\r\n./B.TXT\n\nsub\\noise.bin\n' > "$work/order.txt"
 "$mksetup" pack --order "$work/order.txt" -o "$work/ordered.rar" "$payload" > /dev/null || fail "pack --order"
 names=$(entry_names "$work/ordered.rar")
-[ "$names" = 'sub\deeper\copy.txt B.TXT sub\noise.bin empty.dat A.TXT ' ] || fail "order: $names"
+[ "$names" = 'sub/deeper/copy.txt B.TXT sub/noise.bin empty.dat A.TXT ' ] || fail "order: $names"
 # Another order installs the same files with the same content.
 "$mksetup" extract "$work/ordered.rar" "$work/out-ordered" > /dev/null || fail "extract the ordered archive"
 diff -r "$payload" "$work/out-ordered" || fail "the ordered archive installs something else"

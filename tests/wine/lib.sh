@@ -10,7 +10,7 @@
 #   win_exit_code EXE ARGS...   runs a Windows program through Wine's own
 #                           shell and prints its whole exit code (wine's own
 #                           exit status keeps only the low eight bits).
-#   sign_setup IN OUT DIR   signs a setup program with a self-signed test
+#   sign_setup IN OUT DIR   (from tests/sign_setup.sh) signs a setup program with a self-signed test
 #                           certificate made in DIR (kept there as cert.pem).
 #   setup_start EXE         runs a setup program in the background.
 #   setup_wait_exit         waits for it; sets SETUP_EXIT to its exit code.
@@ -33,6 +33,8 @@
 #                           and `order` (its order file).
 #
 # Every call into Wine or the display is bounded by a timeout.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../sign_setup.sh"
 
 readonly SETUP_TITLE="  Setup Quen Tarvex Lite"
 readonly SCREEN_WIDTH=1024 SCREEN_HEIGHT=768
@@ -123,19 +125,6 @@ win_exit_code() {  # win_exit_code EXE ARGS...
   printf '@start "" /wait "%s" %s\r\n@echo %%ERRORLEVEL%%\r\n' "$exe" "$*" >"$batch"
   timeout 180 wine cmd /c "$(unix_path_to_win "$batch")" 2>/dev/null | tr -d '\r' | tail -n 1
   rm -f "$batch"
-}
-
-sign_setup() {  # sign_setup IN OUT DIR
-  local dir=$3
-  mkdir -p "$dir"
-  if [ ! -f "$dir/cert.pem" ]; then
-    timeout 60 openssl req -x509 -newkey rsa:2048 -nodes -days 30 \
-      -subj "/CN=Quen Tarvex Test Publisher" \
-      -keyout "$dir/key.pem" -out "$dir/cert.pem" >/dev/null 2>&1 || return 1
-  fi
-  rm -f "$2"
-  timeout 60 osslsigncode sign -certs "$dir/cert.pem" -key "$dir/key.pem" \
-    -n "Quen Tarvex Lite 3.20 setup" -in "$1" -out "$2" >/dev/null
 }
 
 wine_stop_prefix() {

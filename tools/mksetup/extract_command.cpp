@@ -1,9 +1,11 @@
 // mksetup extract: the setup program's own extraction walk, into a folder of
 // the user's choosing and with the language rows the user names.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
+#include "archive/entry_name.h"
 #include "archive/extract.h"
 #include "archive/extraction_context.h"
 #include "archive/walk.h"
@@ -24,7 +26,9 @@ const char kExtractUsage[] =
     "written, and copies of them already in DIR are deleted. --lang names any of\n"
     "de, us and other (every further language); the default is all three.\n"
     "The default password is the setup program's own; --password '' turns\n"
-    "deciphering off. Exits 0 when every entry was extracted and verified.\n";
+    "deciphering off. Names are written in UTF-8: the Unicode form an entry\n"
+    "carries, else its 8-bit name read as Windows code page 1252. Exits 0 when\n"
+    "every entry was extracted and verified.\n";
 
 namespace {
 
@@ -67,10 +71,37 @@ int MakeFolder(const char* folder) {
   return OsGetFileAttributes(folder, &attributes) == 0 && (attributes & kAttrDirectory) ? 0 : 1;
 }
 
-// `user` is the archive's file name, for the problem lines.
+struct ExtractReport {
+  const char* file;  // the archive, for the problem lines
+  std::int32_t (*writeOnDisk)(void* user, OutputFile* output, const std::uint8_t* data, std::uint32_t count);
+  int writeError;    // errno of the entry's first short write; 0 while there is none
+};
+
+// The disk's write, keeping the system's reason when it falls short, so that
+// a full disk is reported as one and not as damaged data.
+std::int32_t WriteKeepingError(void* user, OutputFile* output, const std::uint8_t* data, std::uint32_t count) {
+  ExtractReport* report = static_cast<ExtractReport*>(user);
+  errno = 0;
+  const std::int32_t written = report->writeOnDisk(user, output, data, count);
+  if (written < static_cast<std::int32_t>(count) && report->writeError == 0) {
+    report->writeError = errno != 0 ? errno : EIO;
+  }
+  return written;
+}
+
 void NoteEntry(void* user, const ExtractionContext* context, int outcome, const char* outputPath) {
-  if (outcome == kEntryWritten) std::printf("%s\n", context->fileName);
-  PrintEntryProblem(static_cast<const char*>(user), context, outcome, outputPath);
+  ExtractReport* report = static_cast<ExtractReport*>(user);
+  if (outcome == kEntryWritten) std::printf("%s\n", ShownPath(context->entryName).c_str());
+  if (outcome == kEntryWriteFailed) {
+    PrintProblem(report->file, "cannot write %s: %s", ShownPath(outputPath).c_str(),
+                 std::strerror(report->writeError));
+  }
+  PrintEntryProblem(report->file, context, outcome, outputPath);
+  report->writeError = 0;
+}
+
+void NoteDamage(void* user, const ExtractionContext* context) {
+  PrintDamage(static_cast<ExtractReport*>(user)->file, context);
 }
 
 }  // namespace
@@ -105,9 +136,12 @@ int RunExtract(int argc, char** argv) {
 
   WalkHost host = {};
   UseFilesOnDisk(&host);
-  host.user = file;
+  ExtractReport report = {file, host.writeOutput, 0};
+  host.user = &report;
+  host.writeOutput = WriteKeepingError;
   host.entryDone = NoteEntry;
-  const WalkOptions walk = {0, rows, FileStem, &host};
+  host.damageFound = NoteDamage;
+  const WalkOptions walk = {kWalkExtract, rows, FileStem, &host, EntryNameAsUtf8};
   const std::int32_t result = ExtractArchiveFile(file, folder, password, &walk);
   PrintRunProblem(file, result);
   return ExitCodeFor(result);

@@ -6,6 +6,7 @@
 
 #include "archive/extract.h"
 #include "archive/extraction_context.h"
+#include "archive/reader.h"
 #include "archive/walk.h"
 #include "tools/mksetup/arguments.h"
 
@@ -33,44 +34,72 @@ void PrintRunProblem(const char* file, std::int32_t result) {
 namespace {
 
 // "FILE: ENTRY", the subject of an entry's problem lines.
-constexpr int kSubjectSize = 2 * kPathSize + 4;
-void EntrySubject(const char* file, const ExtractionContext* context, char* subject) {
-  std::snprintf(subject, kSubjectSize, "%s: %s", file, context->fileName);
+std::string EntrySubject(const char* file, const ExtractionContext* context) {
+  return std::string(file) + ": " + ShownPath(context->entryName);
 }
 
 }  // namespace
 
-void PrintHeaderProblem(const char* file, const ExtractionContext* context) {
-  if (!context->fileHeaderBad) return;
-  char subject[kSubjectSize];
-  EntrySubject(file, context, subject);
-  PrintProblem(subject, "header CRC mismatch");
-}
-
 void PrintEntryProblem(const char* file, const ExtractionContext* context, int outcome,
                        const char* outputPath) {
-  PrintHeaderProblem(file, context);
-  char subject[kSubjectSize];
-  EntrySubject(file, context, subject);
+  const std::string subject = EntrySubject(file, context);
   switch (outcome) {
     case kEntryBadChecksum:
-      PrintProblem(subject, "CRC mismatch (damaged data or wrong password)");
+      PrintProblem(subject.c_str(), "CRC mismatch (damaged data or wrong password)");
       break;
     case kEntryNotCreatable:
-      PrintProblem(subject, "cannot create %s", outputPath);
+      PrintProblem(subject.c_str(), "cannot create %s", ShownPath(outputPath).c_str());
       break;
     case kEntryUnsafeName:
-      PrintProblem(subject, "name leaves the target folder; not extracted");
+      PrintProblem(subject.c_str(), "name leaves the target folder; not extracted");
       break;
     case kEntryPathTooLong:
-      PrintProblem(subject, "output path longer than %d characters; not extracted", kPathSize - 1);
+      PrintProblem(subject.c_str(), "output path longer than %d bytes; not extracted", kPathSize - 1);
       break;
     case kEntryUnsupportedVersion:
-      PrintProblem(subject, "needs version %d.%d to extract; only 1.3 to 2.0 are supported",
+      PrintProblem(subject.c_str(), "needs version %d.%d to extract; only 1.3 to 2.0 are supported",
                    context->fileHeader.unpVer / 10, context->fileHeader.unpVer % 10);
       break;
     case kEntryContinuedVolume:
-      PrintProblem(subject, "continues from a previous volume; multi-volume sets are not supported");
+      PrintProblem(subject.c_str(), "continues from a previous volume; multi-volume sets are not supported");
+      break;
+    default:
+      break;
+  }
+}
+
+void PrintDamage(const char* file, const ExtractionContext* context) {
+  const bool named = context->damage >= kDamageFileHeaderCrc;
+  const std::string subject = named ? EntrySubject(file, context) : std::string(file);
+  const long long offset = context->damageOffset;
+  const char* what = "damaged archive";
+  switch (context->damage) {
+    case kDamageHeaderCutShort:
+      PrintProblem(subject.c_str(), "%s: header cut short at offset %lld", what, offset);
+      break;
+    case kDamageHeaderSize:
+      PrintProblem(subject.c_str(), "%s: header at offset %lld is smaller than its fields", what, offset);
+      break;
+    case kDamageBlockType:
+      PrintProblem(subject.c_str(), "%s: unknown block type at offset %lld", what, offset);
+      break;
+    case kDamageBlockPastEnd:
+      PrintProblem(subject.c_str(), "%s: block at offset %lld runs past the end of the archive", what, offset);
+      break;
+    case kDamageMainHeaderCrc:
+      PrintProblem(subject.c_str(), "%s: main header CRC mismatch at offset %lld", what, offset);
+      break;
+    case kDamageFileHeaderCrc:
+      PrintProblem(subject.c_str(), "%s: header CRC mismatch at offset %lld", what, offset);
+      break;
+    case kDamageDataPastEnd:
+      PrintProblem(subject.c_str(), "%s: packed data runs past the end of the archive (header at offset %lld)",
+                   what, offset);
+      break;
+    case kDamageSizeMismatch:
+      PrintProblem(subject.c_str(), "%s: the header at offset %lld states %u bytes, the data gives %lld", what,
+                   offset, static_cast<unsigned>(context->fileHeader.unpSize),
+                   static_cast<long long>(context->producedBytes));
       break;
     default:
       break;
@@ -105,4 +134,12 @@ std::string EscapedForTerminal(const std::string& text) {
 std::string Utf8Of(const std::filesystem::path& path) {
   const std::u8string u8 = path.generic_u8string();
   return std::string(u8.begin(), u8.end());
+}
+
+std::string ShownPath(const char* corePath) {
+  std::string shown(corePath);
+  for (char& c : shown) {
+    if (c == '\\') c = static_cast<char>(std::filesystem::path::preferred_separator);
+  }
+  return EscapedForTerminal(shown);
 }

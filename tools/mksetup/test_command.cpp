@@ -2,9 +2,9 @@
 // entry and writes nothing.
 #include <cstdio>
 
+#include "archive/entry_name.h"
 #include "archive/extract.h"
 #include "archive/extraction_context.h"
-#include "archive/reader.h"
 #include "archive/walk.h"
 #include "common/product.h"
 #include "install/extraction_files.h"
@@ -15,9 +15,10 @@
 const char kTestUsage[] =
     "usage: mksetup test [--password PW] FILE\n"
     "Decodes every entry of the RAR 2.0 archive in FILE without writing anything\n"
-    "and checks each CRC. Prints each failing entry on stderr; exits 0 only when\n"
-    "every entry passes. The default password is the setup program's own;\n"
-    "--password '' turns deciphering off.\n";
+    "and checks each CRC and size. Prints each failing entry on stderr, and a\n"
+    "damaged archive with the offset of the damage; exits 0 only when every entry\n"
+    "passes. The default password is the setup program's own; --password ''\n"
+    "turns deciphering off.\n";
 
 namespace {
 
@@ -25,26 +26,24 @@ struct TestTally {
   const char* file;
   unsigned checked;
   unsigned failed;
-  bool mainHeaderBad;  // the main header's CRC did not match (said once)
 };
 
-// A damaged header fails the test like damaged data, although extraction
-// carries on past it.
 void NoteEntry(void* user, const ExtractionContext* context, int outcome, const char* outputPath) {
   TestTally* tally = static_cast<TestTally*>(user);
-  if (context->mainHeaderBad && context->formatKind == kFormatRar20 && !tally->mainHeaderBad) {
-    tally->mainHeaderBad = true;
-    PrintProblem(tally->file, "main header CRC mismatch");
-  }
-  if (outcome == kEntryFolder && !context->fileHeaderBad) return;
+  if (outcome == kEntryFolder) return;
   ++tally->checked;
-  if (outcome == kEntryWritten && !context->fileHeaderBad) {
-    std::printf("%-40s OK\n", context->fileName);
+  const std::string name = ShownPath(context->entryName);
+  if (outcome == kEntryWritten) {
+    std::printf("%-40s OK\n", name.c_str());
     return;
   }
   ++tally->failed;
-  std::printf("%-40s FAILED\n", context->fileName);
+  std::printf("%-40s FAILED\n", name.c_str());
   PrintEntryProblem(tally->file, context, outcome, outputPath);
+}
+
+void NoteDamage(void* user, const ExtractionContext* context) {
+  PrintDamage(static_cast<TestTally*>(user)->file, context);
 }
 
 }  // namespace
@@ -58,16 +57,19 @@ int RunTest(int argc, char** argv) {
   if (CheckPassword(password) != 0) return kExitUsage;
 
   const char* file = arguments.operands[0];
-  TestTally tally = {file, 0, 0, false};
+  TestTally tally = {file, 0, 0};
   WalkHost host = {};
   host.user = &tally;
   host.entryDone = NoteEntry;
-  const std::int32_t result = CheckArchiveFile(file, password, &host);
+  host.damageFound = NoteDamage;
+  const WalkOptions walk = {kWalkCheck, nullptr, nullptr, &host, EntryNameAsUtf8};
+  char noFolder[kPathSize] = "";
+  const std::int32_t result = ExtractArchiveFile(file, noFolder, password, &walk);
   PrintRunProblem(file, result);
-  if (result == 0 && tally.failed == 0 && !tally.mainHeaderBad) {
+  if (result == 0) {
     std::printf("%u entr%s OK\n", tally.checked, tally.checked == 1 ? "y" : "ies");
     return 0;
   }
   if (tally.failed > 0) std::printf("%u of %u entries failed\n", tally.failed, tally.checked);
-  return result != 0 ? ExitCodeFor(result) : kExtractBadChecksum;
+  return ExitCodeFor(result);
 }
