@@ -6,7 +6,7 @@
 #include <string>
 
 #include "archive/extraction_context.h"
-#include "tools/mksetup/report.h"
+#include "tools/mksetup/terminal_text.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "tools/mksetup/arguments.h"
 #include "tools/mksetup/command.h"
 #include "tools/mksetup/report.h"
+#include "tools/mksetup/terminal_text.h"
 
 const char kExtractUsage[] =
     "usage: mksetup extract [--password PW] [--lang de,us,other] FILE DIR\n"

@@ -11,6 +11,7 @@
 #include "tools/mksetup/arguments.h"
 #include "tools/mksetup/command.h"
 #include "tools/mksetup/report.h"
+#include "tools/mksetup/terminal_text.h"
 
 const char kListUsage[] =
     "usage: mksetup list [--password PW] FILE\n"

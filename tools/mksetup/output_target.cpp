@@ -14,7 +14,7 @@
 #endif
 
 #include "tools/mksetup/arguments.h"
-#include "tools/mksetup/report.h"
+#include "tools/mksetup/terminal_text.h"
 
 namespace fs = std::filesystem;
 

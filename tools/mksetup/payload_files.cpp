@@ -12,8 +12,8 @@
 #include "tools/mksetup/arguments.h"
 #include "tools/mksetup/dos_time.h"
 #include "tools/mksetup/payload_names.h"
-#include "tools/mksetup/report.h"
 #include "tools/mksetup/solid_order.h"
+#include "tools/mksetup/terminal_text.h"
 
 namespace fs = std::filesystem;
 

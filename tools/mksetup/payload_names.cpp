@@ -5,7 +5,7 @@
 
 #include "common/installable_name.h"
 #include "tools/mksetup/arguments.h"
-#include "tools/mksetup/report.h"
+#include "tools/mksetup/terminal_text.h"
 
 namespace {
 

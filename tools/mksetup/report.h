@@ -1,8 +1,6 @@
 // How the commands put the extraction's results into words.
 #pragma once
 #include <cstdint>
-#include <filesystem>
-#include <string>
 
 struct ExtractionContext;
 
@@ -20,13 +18,3 @@ void PrintDamage(const char* file, const ExtractionContext* context);
 // The exit code for a run result: the result itself, 1 for results that do not
 // fit an exit code.
 int ExitCodeFor(std::int32_t result);
-
-// `text` with every control character (C0, DEL, and C1 as UTF-8) written as
-// \xNN, so a name in a message cannot end the line or steer the terminal.
-std::string EscapedForTerminal(const std::string& text);
-// A path in UTF-8 with '/' between folders: how mksetup reads names below a
-// folder and shows paths in messages.
-std::string Utf8Of(const std::filesystem::path& path);
-// A path as the extraction core writes it ('\' between folders) as mksetup
-// shows it: with the system's own separator, control characters escaped.
-std::string ShownPath(const char* corePath);
