@@ -58,10 +58,15 @@ bool NameEntry(ExtractionContext* context, const WalkOptions* options) {
 // the walk's result for it.
 std::int32_t ReportDamage(ExtractionContext* context, const WalkOptions* options) {
   const bool named = context->damage >= kDamageFileHeaderCrc;
-  if (named) NameEntry(context, options);
+  // Damage outside a file entry must not borrow the previous entry's name.
+  if (named) {
+    NameEntry(context, options);
+  } else {
+    context->entryName[0] = '\0';
+  }
   const WalkHost* host = context->host;
   if (host->damageFound) host->damageFound(host->user, context);
-  Complain(context, options, named ? context->entryName : "");
+  Complain(context, options, context->entryName);
   return kExtractBadChecksum;
 }
 
@@ -172,18 +177,32 @@ bool DataMatchesChecksum(const ExtractionContext* context) {
   return context->formatKind == kFormatRar20 && context->dataCrc == ~stored;
 }
 
-// After the entry's data: a bad entry's file removed, a good one stamped.
+// After the entry's data: a good entry's file put in place, a bad one's
+// discarded (an earlier copy at its path stays), an unwritten one's old copy
+// stamped.
 void FinishEntry(ExtractionContext* context, const WalkOptions* options, bool sized, EntryRun& entry) {
   const WalkHost* host = context->host;
   // The size is judged only where the data was decoded by a supported version.
   const bool sizeWrong = sized && entry.outcome != kEntryUnsupportedVersion &&
                          context->producedBytes != context->fileHeader.unpSize;
-  const bool bad = entry.written && (context->writeFailed || !DataMatchesChecksum(context));
-  if (context->outputFile) host->closeOutput(host->user, context->outputFile);
-  context->outputFile = nullptr;
-  if (bad) {
+  bool notWritten = context->writeFailed != 0;
+  const bool bad = entry.written && !notWritten && !DataMatchesChecksum(context);
+  if (context->outputFile) {
+    const FileHeader& file = context->fileHeader;
+    const bool keep = !bad && !sizeWrong && !notWritten;
+    if (host->finishOutput(host->user, context->outputFile, keep, file.fileTime, file.fileAttr) != 0) {
+      notWritten = true;
+    }
+    context->outputFile = nullptr;
+  }
+  if (notWritten) {
+    // A write the disk refused is the file's failure, not damaged data.
+    entry.result = kExtractFailed;
+    entry.outcome = kEntryNotWritten;
+    Complain(context, options, entry.outputPath);
+  } else if (bad) {
     entry.result = kExtractBadChecksum;
-    entry.outcome = context->writeFailed ? kEntryWriteFailed : kEntryBadChecksum;
+    entry.outcome = kEntryBadChecksum;
     Complain(context, options, context->entryName);
   } else if (sizeWrong) {
     // A matching checksum over other bytes than the header promised: the
@@ -191,13 +210,11 @@ void FinishEntry(ExtractionContext* context, const WalkOptions* options, bool si
     entry.result = kExtractBadChecksum;
     entry.outcome = kEntryDamaged;
     MarkDamaged(context, kDamageSizeMismatch, context->blockStart);
-  } else if (entry.pathUsable) {
-    // Also reaches a file the entry did not write (an older copy left in place
-    // when the output could not be made): it receives the archive's stamp too.
+  } else if (!entry.written && entry.pathUsable && host->stampFile) {
+    // An older copy left in place (the output could not be made, or the
+    // version is not supported) receives the archive's stamp too.
     host->stampFile(host->user, entry.outputPath, context->fileHeader.fileTime, context->fileHeader.fileAttr);
-    return;
   }
-  if (entry.written && entry.pathUsable) host->removeFile(host->user, entry.outputPath);
 }
 
 // One file entry from its header to its time stamp; the stream stands at the

@@ -21,7 +21,7 @@ inline constexpr int kEntryUnsafeName = 5;         // the name would leave the t
 inline constexpr int kEntryPathTooLong = 6;        // folder and name exceed 259 characters
 inline constexpr int kEntryUnsupportedVersion = 7; // version to extract outside 13..20
 inline constexpr int kEntryContinuedVolume = 8;    // the first entry starts in an earlier volume
-inline constexpr int kEntryWriteFailed = 9;        // the host wrote fewer bytes than given (a full disk)
+inline constexpr int kEntryNotWritten = 9;         // the output could not be written whole or put in place
 inline constexpr int kEntryDamaged = 10;           // the data gives another size than the header states
 inline constexpr int kEntryListed = 11;            // list mode: the header was read, the data was not
 
@@ -38,18 +38,25 @@ struct WalkHost {
   void* user;
   // True when a file or folder stands at `path`.
   bool (*pathExists)(void* user, const char* path);
-  // Deletes the file at `path` when there is one; a file that cannot be
-  // deleted stays, silently.
+  // Deletes the file at `path` (a deselected language's old copy) when there
+  // is one; a file that cannot be deleted stays, silently.
   void (*removeFile)(void* user, const char* path);
-  // Makes an entry's output file: its folder and missing parents, an old file
-  // at `path` deleted, a new empty file opened for writing. nullptr when the
-  // file cannot be made.
+  // Makes an entry's output file: a new empty file opened for writing that
+  // is to take the place of whatever stands at `path` (the host may write it
+  // under another name first). nullptr when the file cannot be made.
   OutputFile* (*createOutput)(void* user, const char* path);
   // Writes `count` bytes: how many were written (fewer when the disk is full).
   std::int32_t (*writeOutput)(void* user, OutputFile* file, const std::uint8_t* data, std::uint32_t count);
-  void (*closeOutput)(void* user, OutputFile* file);
-  // Gives the file at `path` the DOS time stamp (local time) as its last-write
-  // time, then `attributes`; what cannot be set is left as it was.
+  // Ends an output. With `keep` its data was verified: the file gets the DOS
+  // time stamp (local time) as its last-write time, then `attributes`, and
+  // takes its place at its path. Without, the file is discarded and what
+  // stood at the path before stays. 0, or nonzero when the file could not be
+  // written whole or put in its place (a failed write outweighs `keep`).
+  int (*finishOutput)(void* user, OutputFile* file, bool keep, std::uint32_t dosDateTime,
+                      std::uint32_t attributes);
+  // For an entry that wrote no file: gives whatever file stands at `path` the
+  // entry's stamp, as finishOutput does; what cannot be set is left as it
+  // was. May be null: such files keep their stamps.
   void (*stampFile)(void* user, const char* path, std::uint32_t dosDateTime, std::uint32_t attributes);
   // Shows the name of the entry whose data comes next; may be null.
   void (*showEntry)(void* user, const char* name);

@@ -61,3 +61,37 @@ int AppendPathComponent(char* path, const char* name) {
   std::strcpy(path, composed);
   return 0;
 }
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The length of a non-empty name from `part` up to the next separator or the
+// end; 0 when there is none.
+int NameLength(const char* part) {
+  int length = 0;
+  while (part[length] && !IsSeparator(part[length])) ++length;
+  return length;
+}
+
+}  // namespace
+
+int FolderRootLength(const char* path) {
+  const char first = path[0];
+  if (((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) && path[1] == ':') {
+    return IsSeparator(path[2]) ? 3 : 0;
+  }
+  if (!IsSeparator(first)) return 0;
+  if (!IsSeparator(path[1])) return 1;
+  const int server = NameLength(path + 2);
+  // "\\.\" and "\\?\" reach devices and raw volumes, not a share.
+  if (server == 0 || (server == 1 && (path[2] == '.' || path[2] == '?'))) return 0;
+  const char* share = path + 2 + server;
+  if (!*share) return 0;
+  const int shareLength = NameLength(share + 1);
+  if (shareLength == 0) return 0;
+  const char* end = share + 1 + shareLength;
+  return static_cast<int>(end - path) + (*end ? 1 : 0);
+}
+
+bool IsDriveOrSharePath(const char* path) { return FolderRootLength(path) > 1; }

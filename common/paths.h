@@ -29,3 +29,12 @@ int JoinPath(char* out, const char* a, const char* b);
 // Appends '\' unless `path` (a kPathSize buffer) ends in one, then `name`.
 // Returns 0, or kPathDoesNotFit without touching `path`.
 int AppendPathComponent(char* path, const char* name);
+
+// How long the root is that `path` starts from: 3 for a drive ("C:\"), up to
+// and with the separator after the share for "\\server\share\" (the whole
+// text when nothing follows the share), 1 for the root of the current drive
+// ("\..."); 0 for anything else: a relative path, "C:" without a separator,
+// a share without its name, or a device path ("\\.\", "\\?\").
+int FolderRootLength(const char* path);
+// True when `path` names its drive or share: "C:\..." or "\\server\share...".
+bool IsDriveOrSharePath(const char* path);

@@ -1,6 +1,6 @@
-// The walk's files on the disk, through the platform: the archive opened for
-// reading, and the output files made, removed and stamped. The setup program
-// and mksetup extract through these.
+// The archive file on the disk, through the platform, as the walk's input:
+// opened for reading, extracted from, or checked. The setup program and
+// mksetup read archives through these; install/target_files.h writes.
 #pragma once
 #include <cstdint>
 
@@ -11,10 +11,6 @@
 // 0, or kExtractNoArchive when it cannot be opened.
 std::int32_t OpenArchiveFile(const char* path, ArchiveInput* input);
 void CloseArchiveFile(const ArchiveInput* input);
-
-// Fills the file operations of `host` (pathExists to stampFile) with the
-// disk's; the rest of the record stays as it was.
-void UseFilesOnDisk(WalkHost* host);
 
 // RunExtraction over the archive in the file at `path`: kExtractNoArchive
 // when the file cannot be opened.

@@ -1,37 +1,25 @@
 #include "install/extraction_log.h"
 
-#include <cstdio>
+#include <cstring>
 
 #include "archive/extract.h"
 #include "archive/extraction_context.h"
 #include "archive/walk.h"
 #include "common/number_text.h"
-#include "common/paths.h"
 #include "install/install_log.h"
-#include "platform/disk_paths.h"
-#include "platform/error_text.h"
-#include "platform/file_system.h"
+#include "install/target_files.h"
 
 namespace {
 
 constexpr char kInstallStep[] = "install file";
-constexpr int kShareReadWrite = 2;
 
-// The system's reason why `path` cannot be created. The walk's own attempt is
-// long past (a message box may have come between), so the open is tried again
-// in a way that changes nothing: appending keeps an existing file as it is,
-// and a file the retry makes after all is removed again.
-void LogCreationFailure(const char* path) {
-  const bool existed = PathExists(path);
-  std::FILE* retry = OsOpenStream(path, "ab", kShareReadWrite);
-  const int error = OsLastError();
-  if (!retry) {
-    LogSystemFailure(kInstallStep, path, error);
-    return;
+// The reason a file could not be made or put in place, as its host noted it.
+void LogFileFailure(const FileFailure& failure, const char* path) {
+  if (failure.reason) {
+    LogFailure(kInstallStep, path, failure.reason);
+  } else {
+    LogSystemFailure(kInstallStep, path, failure.error);
   }
-  std::fclose(retry);
-  if (!existed) OsDeleteFile(path);
-  LogFailure(kInstallStep, path, "the file could not be created");
 }
 
 }  // namespace
@@ -53,12 +41,14 @@ void LogExtractedEntry(ExtractionLog* log, const ExtractionContext* context, int
       LogLine({"file left out (language not chosen): ", path});
       return;
     case kEntryFolder:
+    case kEntryDamaged:  // the damage has a line of its own
       return;
     case kEntryNotCreatable:
+    case kEntryNotWritten:
       log->failureLogged = true;
-      LogCreationFailure(path);
+      LogFileFailure(*log->fileFailure, path);
       return;
-    case kEntryBadChecksum: reason = "CRC-32 mismatch, the damaged file was deleted"; break;
+    case kEntryBadChecksum: reason = "CRC-32 mismatch: the setup file is damaged"; break;
     case kEntryUnsafeName: reason = "the name leads outside the target folder"; break;
     case kEntryPathTooLong: reason = "folder and name exceed 259 characters"; break;
     case kEntryUnsupportedVersion: reason = "packed by an unsupported version"; break;
@@ -67,6 +57,15 @@ void LogExtractedEntry(ExtractionLog* log, const ExtractionContext* context, int
   }
   log->failureLogged = true;
   LogFailure(kInstallStep, path, reason);
+}
+
+void LogArchiveDamage(ExtractionLog* log, const ExtractionContext* context, const char* archivePath) {
+  char offset[kDecimalTextSize];
+  FormatDecimal(static_cast<std::uint64_t>(context->damageOffset), offset);
+  char reason[96] = "the setup file is damaged at byte ";
+  std::strncat(reason, offset, sizeof reason - std::strlen(reason) - 1);
+  log->failureLogged = true;
+  LogFailure(kInstallStep, context->entryName[0] ? context->entryName : archivePath, reason);
 }
 
 void LogExtractionResult(const ExtractionLog& log, const char* archivePath, std::int32_t result) {

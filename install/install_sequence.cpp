@@ -12,10 +12,12 @@
 #include "install/language_setting.h"
 #include "install/registry_values.h"
 #include "install/shell_links.h"
+#include "install/target_files.h"
 #include "install/uninstall_entry.h"
 #include "platform/cursor.h"
 #include "platform/disk_paths.h"
 #include "platform/error_text.h"
+#include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/shell.h"
 #include "platform/system.h"
@@ -57,22 +59,117 @@ void LogLanguages(const LanguageEntry* languages) {
   LogLine({"languages: ", list[0] ? list : "none"});
 }
 
-// Creates the folder when it is missing: 0, or nonzero with the failure logged.
-int PrepareFolder(const char* folder) {
-  if (!LeavesRoomForInstalledPaths(folder)) {
-    LogFailure("create folder", folder, "too long for the paths of the installed files");
-    return 1;
+// The drive's allocation unit when the drive cannot tell it.
+constexpr std::uint32_t kAssumedUnitBytes = 4096;
+
+// Results of NearestExistingFolder.
+constexpr int kFolderFound = 0;
+constexpr int kFileInTheWay = 1;  // the nearest thing there is a file
+constexpr int kNothingThere = 2;  // not even the drive or share
+
+// The nearest folder at or above `folder` that exists, into `existing`
+// (kPathSize bytes).
+int NearestExistingFolder(const char* folder, char* existing) {
+  std::strcpy(existing, folder);
+  const std::size_t root = static_cast<std::size_t>(FolderRootLength(existing));
+  for (;;) {
+    std::uint32_t attributes = 0;
+    if (OsGetFileAttributes(existing, &attributes) == 0) {
+      return (attributes & kAttrDirectory) ? kFolderFound : kFileInTheWay;
+    }
+    const std::size_t length = std::strlen(existing);
+    if (length <= root) return kNothingThere;
+    CutLastPathComponent(existing);
+    if (std::strlen(existing) >= length) return kNothingThere;
   }
-  if (PathExists(folder)) {
-    LogLine({"folder exists: ", folder});
-    return 0;
+}
+
+// A folder the files may go to: a full path on a drive that is there, with
+// room for the paths of the installed files, and no file standing at it or
+// in its way. 0, or nonzero with the reason logged; nothing is created.
+int CheckFolder(const char* folder) {
+  const char* reason = nullptr;
+  char existing[kPathSize];
+  std::uint32_t attributes = 0;
+  if (!OsIsFullPath(folder)) {
+    reason = "not a full path with a drive letter or a share";
+  } else if (!LeavesRoomForInstalledPaths(folder)) {
+    reason = "too long for the paths of the installed files";
+  } else if (OsGetFileAttributes(folder, &attributes) == 0 && !(attributes & kAttrDirectory)) {
+    reason = "a file of that name exists";
+  } else {
+    const int nearest = NearestExistingFolder(folder, existing);
+    if (nearest == kFileInTheWay) reason = "a file stands in the folder's path";
+    if (nearest == kNothingThere) reason = "neither the folder nor its drive can be found";
   }
-  if (CreateFolderTree(folder) != kFolderTreeCreated) {
-    LogSystemFailure("create folder", folder, OsLastError());
-    return 1;
+  if (!reason) return 0;
+  LogFailure("target folder", folder, reason);
+  return 1;
+}
+
+// The free space of the folder's drive (asked of the nearest folder there
+// is) against the room the chosen files take; the payload is checked whole
+// on the way. kInstallDone, or the failure, shown and logged.
+std::int32_t CheckPayloadAndSpace(DialogRef dialog, const char* ownFile, const InstallChoices& choices) {
+  char existing[kPathSize];
+  std::uint64_t freeBytes = 0;
+  std::uint32_t unitBytes = kAssumedUnitBytes;
+  const bool freeKnown = NearestExistingFolder(choices.folder, existing) == kFolderFound &&
+                         OsGetFreeSpace(existing, &freeBytes, &unitBytes) == 0;
+  std::uint64_t neededBytes = 0;
+  if (CheckPayload(dialog, ownFile, choices, kArchivePassword, unitBytes, &neededBytes) != kExtractOk) {
+    return kInstallExtractFailed;
   }
-  LogLine({"folder created: ", folder});
-  return 0;
+  LogLine({"setup file checked: every file is intact"});
+  if (!freeKnown || neededBytes <= freeBytes) return kInstallDone;
+  char text[kSpaceTextSize];
+  if (ComposeNotEnoughSpaceText(kUiEnglish, neededBytes, freeBytes, text)) {
+    LogFailure("disk space", choices.folder, text);
+  }
+  if (ComposeNotEnoughSpaceText(choices.uiLanguage, neededBytes, freeBytes, text) && !choices.quiet) {
+    OsMessageBox(dialog, text, choices.folder, kMessageError);
+  }
+  return kInstallNoSpace;
+}
+
+// Makes the folder and extracts into it; a failure undoes every change of
+// the run. kInstallDone, or the failure, shown and logged.
+std::int32_t PlaceFiles(DialogRef dialog, const char* ownFile, const InstallChoices& choices, char* folder) {
+  TargetFiles files;
+  StartTargetFiles(&files, folder);
+  if (MakeTargetFolder(&files, folder) != 0) {
+    if (files.lastFailure.reason) {
+      LogFailure("create folder", folder, files.lastFailure.reason);
+    } else {
+      LogSystemFailure("create folder", folder, files.lastFailure.error);
+    }
+    RollBackTargetFiles(&files);
+    ShowCannotCreatePath(dialog, choices);
+    return kInstallFolderRefused;
+  }
+  LogLine({files.journal.count > 0 ? "folder created: " : "folder exists: ", folder});
+  if (ExtractPayload(dialog, ownFile, folder, choices, kArchivePassword, &files) != kExtractOk) {
+    RollBackTargetFiles(&files);
+    LogLine({"rolled back: the folder is as it was before the run"});
+    return kInstallExtractFailed;
+  }
+  KeepTargetFiles(&files);
+  return kInstallDone;
+}
+
+// The dialog while the files go in: the progress line instead of the link
+// boxes; and back as it was before "OK" after a failure.
+void ShowProgressLine(DialogRef dialog) {
+  OsShowItem(dialog, IDC_START_MENU_LINK, false);
+  OsShowItem(dialog, IDC_DESKTOP_LINK, false);
+  OsShowItem(dialog, IDC_PROGRESS, true);
+}
+
+void ShowChoicesAgain(DialogRef dialog) {
+  OsSetItemText(dialog, IDC_PROGRESS, "");
+  OsShowItem(dialog, IDC_PROGRESS, false);
+  OsShowItem(dialog, IDC_START_MENU_LINK, true);
+  OsShowItem(dialog, IDC_DESKTOP_LINK, true);
 }
 
 void RecordLanguageSetting(const char* settingsPath, const LanguageEntry* languages) {
@@ -127,13 +224,14 @@ std::int32_t RunInstallWith(DialogRef dialog, InstallChoices* choices) {
   LogLine({"target folder: ", folder});
   if (folder[0] == '\0') {
     LogFailure("target folder", "(none)", "the folder is empty");
+    ShowCannotCreatePath(dialog, *choices);
     return kInstallNoFolder;
   }
   LogLanguages(choices->languages);
 
   CursorRef previousCursor = OsSetWaitCursor();
   OsFailCriticalErrors();
-  if (PrepareFolder(folder) != 0) {
+  if (CheckFolder(folder) != 0) {
     OsRestoreCursor(previousCursor);
     ShowCannotCreatePath(dialog, *choices);
     return kInstallFolderRefused;
@@ -141,18 +239,22 @@ std::int32_t RunInstallWith(DialogRef dialog, InstallChoices* choices) {
 
   char ownFile[kPathSize];
   OsGetOwnFilePath(ownFile, kPathSize);
-  SaveTargetFolder(folder);
-  OsShowItem(dialog, IDC_START_MENU_LINK, false);
-  OsShowItem(dialog, IDC_DESKTOP_LINK, false);
-  OsShowItem(dialog, IDC_PROGRESS, true);
-
-  std::int32_t extracted = ExtractPayload(dialog, ownFile, folder, *choices, kArchivePassword);
+  char typed[kPathSize];
+  std::strcpy(typed, folder);
+  ShowProgressLine(dialog);
+  std::int32_t result = CheckPayloadAndSpace(dialog, ownFile, *choices);
+  if (result == kInstallDone) result = PlaceFiles(dialog, ownFile, *choices, folder);
   // The dialog stays open after a failure; it must not look busy meanwhile.
   OsRestoreCursor(previousCursor);
-  if (extracted != kExtractOk) return kInstallExtractFailed;
+  if (result != kInstallDone) {
+    ShowChoicesAgain(dialog);
+    return result;
+  }
 
-  AppendBackslash(folder, kPathSize);  // room was made sure of above
+  // Only an installation whose files are all in place is remembered.
   OsSetItemText(dialog, IDC_PROGRESS, "");
+  SaveTargetFolder(typed);
+  AppendBackslash(folder, kPathSize);  // room was made sure of above
   FinishInstallation(*choices, folder);
 
   if (!choices->quiet) {

@@ -12,6 +12,10 @@ int OsGetOwnFilePath(char* path, int size);
 // into `full` (`size` bytes): 0, or nonzero with `full` empty when it cannot
 // be formed or does not fit.
 int OsGetFullPath(const char* path, char* full, int size);
+// True when `path` is a full path on this system, independent of the current
+// folder and drive: under Windows "C:\..." or "\\server\share...", elsewhere
+// a path from the root.
+bool OsIsFullPath(const char* path);
 // Lets a drive that is not ready fail at once instead of asking the user to
 // insert a disk (SEM_FAILCRITICALERRORS). Lasts until the program ends.
 void OsFailCriticalErrors();

@@ -47,8 +47,10 @@ TEST_F(Extraction, EncipheredStoredEntryNeedsItsPassword) {
   EXPECT_EQ(text.size(), 87u);
   EXPECT_EQ(ReferenceCrc32(text), 0x967e05a2u);
 
+  // Without the password the data does not match: the file extracted before
+  // stays as it was.
   EXPECT_EQ(ExtractFile(secret), kExtractBadChecksum);
-  EXPECT_FALSE(FileExists(Target("SECRET.TXT")));
+  EXPECT_EQ(ReadFileBytes(Target("SECRET.TXT")), text);
 }
 
 TEST_F(Extraction, LanguageRowsChooseWhatIsWrittenAndWhatIsRemoved) {
@@ -203,10 +205,12 @@ TEST_F(Extraction, VersionsDecideWhatCanBeExtracted) {
       {"packed 1.5, empty", 15, '3', "", 0, kExtractOk, true},
       {"packed 1.5, not empty", 15, '3', "zz", ReferenceCrc32("x"), kExtractBadChecksum, false},
   };
+  int number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ClearRecordedMessages();
-    StoredEntry entry = Stored(std::string("V") + std::to_string(c.version) + c.what[0], c.data);
+    // A name of its own per case: a failing entry leaves an earlier file be.
+    StoredEntry entry = Stored("V" + std::to_string(++number), c.data);
     entry.version = c.version;
     entry.method = c.method;
     entry.crc = c.crc;

@@ -8,7 +8,9 @@
 
 #include "common/product.h"
 #include "common/registry_names.h"
+#include "install/install_messages.h"
 #include "install/install_sequence.h"
+#include "platform/posix_faults.h"
 #include "platform/posix_stand_ins.h"
 #include "platform/profile.h"
 #include "resources/resource_ids.h"
@@ -68,14 +70,26 @@ class InstallSequence : public InstallWorld {
   DialogWindow dialog_;
 };
 
-TEST_F(InstallSequence, EmptyFolderDoesNothing) {
+// After a failure the dialog looks as it did before "OK", so that every
+// choice can be changed before the next try.
+void ExpectDialogAsBeforeOk(const DialogWindow& dialog) {
+  EXPECT_TRUE(dialog.items.at(IDC_START_MENU_LINK).visible);
+  EXPECT_TRUE(dialog.items.at(IDC_DESKTOP_LINK).visible);
+  EXPECT_FALSE(dialog.items.at(IDC_PROGRESS).visible);
+  EXPECT_EQ(dialog.items.at(IDC_PROGRESS).text, "");
+  EXPECT_FALSE(StandIns().waitCursor);
+}
+
+TEST_F(InstallSequence, EmptyFolderSaysSoAndWritesNothing) {
+  const std::string before = TreeListing(Native(""));
   dialog_.items[IDC_FOLDER].text = "";
   EXPECT_EQ(Run(), kInstallNoFolder);
   EXPECT_EQ(StandIns().errorMode, 0u);
-  EXPECT_FALSE(StandIns().waitCursor);
-  EXPECT_TRUE(RecordedMessages().empty());
-  EXPECT_EQ(Dir(), "<missing>");
-  EXPECT_TRUE(dialog_.items[IDC_START_MENU_LINK].visible);
+  ASSERT_EQ(RecordedMessages().size(), 1u);
+  EXPECT_EQ(RecordedMessages()[0].text, "Cannot create path.");
+  EXPECT_EQ(RecordedMessages()[0].kind, kMessageError);
+  EXPECT_EQ(TreeListing(Native("")), before);
+  ExpectDialogAsBeforeOk(dialog_);
 }
 
 TEST_F(InstallSequence, RefusedFolderShowsTheMessageAndWritesNothing) {
@@ -92,11 +106,17 @@ TEST_F(InstallSequence, RefusedFolderShowsTheMessageAndWritesNothing) {
       {unreachable, kUiGerman, "Kann nicht Verzeichnis erstellen."},
       {unreachable, 0, nullptr},
       {tooLong, kUiEnglish, "Cannot create path."},
+      // The folder names a file: nothing is installed into or over it.
+      {Core("blocker"), kUiEnglish, "Cannot create path."},
+      // Relative to wherever the setup was started: refused, not guessed.
+      {"Tarvex", kUiEnglish, "Cannot create path."},
+      {"Program Files\\Tarvex", kUiGerman, "Kann nicht Verzeichnis erstellen."},
   };
+  SetRegistryText(kHiveCurrentUser, kRememberedFolderKey, "Dir", "old");
+  const std::string before = TreeListing(Native(""));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
     ClearRecordedMessages();
-    SetRegistryText(kHiveCurrentUser, kRememberedFolderKey, "Dir", "old");
     uiLanguage_ = c.language;
     dialog_.items[IDC_FOLDER].text = c.folder;
     EXPECT_EQ(Run(), kInstallFolderRefused);
@@ -108,46 +128,55 @@ TEST_F(InstallSequence, RefusedFolderShowsTheMessageAndWritesNothing) {
     } else {
       EXPECT_TRUE(RecordedMessages().empty());
     }
-    EXPECT_EQ(Dir(), "old");
     EXPECT_EQ(StandIns().errorMode, kFailCriticalErrors);
-    EXPECT_FALSE(StandIns().waitCursor);
-    EXPECT_TRUE(dialog_.items[IDC_DESKTOP_LINK].visible);
-    EXPECT_FALSE(dialog_.items[IDC_PROGRESS].visible);
+    EXPECT_EQ(TreeListing(Native("")), before);  // "Dir" among it
+    ExpectDialogAsBeforeOk(dialog_);
   }
-  EXPECT_FALSE(Exists(longName));
 }
 
-TEST_F(InstallSequence, FailedExtractionKeepsTheFolderRememberedAndInstallsNothingMore) {
+// A setup file that cannot be used changes nothing: not the folder, not the
+// registry, not the links.
+TEST_F(InstallSequence, ADamagedSetupLeavesTheMachineAsItWas) {
   StoredArchive archive;
+  archive.prefix = std::string(4096, 'M');
   archive.entries = kPayload;
+  const std::string good = BuildStoredArchive(archive);
+  archive.entries.back().crc = 0x12345678;  // the last entry's data no longer matches
   struct Case {
     const char* name;
-    const char* folder;  // relative to the root of each fresh world
     std::string setup;
+    const char* caption;  // of "Cannot install file."; nullptr: no message
   } cases[] = {
-      {"no archive in the program", "Program Files/Tarvex", std::string(8192, 'M')},
-      {"the folder is a file", "a file", BuildStoredArchive(archive)},
+      {"no archive in the program", std::string(8192, 'M'), nullptr},
+      {"the last entry damaged", BuildStoredArchive(archive), "DOCS\\README.TXT"},
+      {"the setup file cut short", good.substr(0, good.size() - 100), "DOCS\\README.TXT"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FreshWorld();
-    MakeFile("a file");
-    WriteSetup(c.setup);
-    const std::string folder = Core(c.folder);
-    dialog_.items[IDC_FOLDER].text = folder;
-    dialog_.items[IDC_START_MENU_LINK].visible = true;
-    dialog_.items[IDC_DESKTOP_LINK].visible = true;
-    dialog_.items[IDC_PROGRESS].visible = false;
-    EXPECT_EQ(Run(), kInstallExtractFailed);
-    EXPECT_EQ(Dir(), folder);
-    EXPECT_FALSE(dialog_.items[IDC_START_MENU_LINK].visible);
-    EXPECT_FALSE(dialog_.items[IDC_DESKTOP_LINK].visible);
-    EXPECT_TRUE(dialog_.items[IDC_PROGRESS].visible);
-    EXPECT_EQ(StandIns().oleInitializations, 0);
-    EXPECT_FALSE(StandIns().waitCursor);  // the dialog is idle again
-    EXPECT_EQ(RegistryText(kHiveLocalMachine, kUninstallKey, "DisplayName"), "<missing>");
-    for (const RecordedMessage& message : RecordedMessages()) {
-      EXPECT_NE(message.kind, kMessageInformation) << message.text;
+  for (bool earlierInstallation : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (earlierInstallation ? ", over a good installation" : ", fresh"));
+      FreshWorld();
+      MakeFolder("CommonPrograms");
+      MakeFolder("Desktop");
+      dialog_.items[IDC_FOLDER].text = Folder();
+      if (earlierInstallation) {
+        WriteSetup(good);
+        ASSERT_EQ(Run(), kInstallDone);
+        // The user changed a document since; it stays as the user left it.
+        MakeFile("Program Files/Tarvex/DOCS/README.TXT", "notes of the user");
+        ClearRecordedMessages();
+      }
+      WriteSetup(c.setup);
+      const std::string before = TreeListing(Native(""));
+      EXPECT_EQ(Run(), kInstallExtractFailed);
+      EXPECT_EQ(TreeListing(Native("")), before);
+      if (c.caption) {
+        ASSERT_EQ(RecordedMessages().size(), 1u);
+        EXPECT_EQ(RecordedMessages()[0].text, "Cannot install file.");
+        EXPECT_EQ(RecordedMessages()[0].caption, c.caption);
+      } else {
+        EXPECT_TRUE(RecordedMessages().empty());
+      }
+      ExpectDialogAsBeforeOk(dialog_);
     }
   }
 }
@@ -220,6 +249,143 @@ TEST_F(InstallSequence, ClearedBoxesMakeNoLinksButOleStillRuns) {
   EXPECT_FALSE(Exists("Desktop/Quen Tarvex Lite.lnk"));
   EXPECT_EQ(StandIns().oleInitializations, 1);
   EXPECT_EQ(StandIns().oleUninitializations, 1);
+}
+
+// A run that fails half way, whatever fails, ends with the machine exactly as
+// it was: the folder (down to each file's time), the registry and the links.
+// The earlier installation has German only; the second run chooses English
+// only, so it replaces files, writes new ones, removes the German help file
+// and makes no folder; on a fresh machine it makes two folders.
+class FailedRun : public InstallSequence {
+ protected:
+  void TearDown() override {
+    InjectedFaults() = {};
+    InstallSequence::TearDown();
+  }
+};
+
+TEST_F(FailedRun, EveryFaultIsUndone) {
+  struct Case {
+    const char* name;
+    bool earlierInstallation;
+    int failWrite;              // the Nth write fails; 0: none
+    std::int64_t diskFullAfter; // -1: no limit
+    const char* denied;         // below the target folder; nullptr: nothing
+    int failMove;               // the Nth move fails; 0: none
+  } cases[] = {
+      {"the first write fails", true, 1, -1, nullptr, 0},
+      {"the fourth write fails", true, 4, -1, nullptr, 0},
+      {"the last write fails", true, 5, -1, nullptr, 0},
+      {"the disk is full at once", true, 0, 0, nullptr, 0},
+      {"the disk fills in a file", true, 0, 50, nullptr, 0},
+      {"the disk fills in the last file", true, 0, 100, nullptr, 0},
+      {"a replaced file is denied", true, 0, -1, "DOCS\\README.TXT", 0},
+      {"a new file is denied", true, 0, -1, "TVXLT_US.HLP", 0},
+      {"the first move fails", true, 0, -1, nullptr, 1},
+      {"the move of a new file fails", true, 0, -1, nullptr, 8},
+      {"the last move fails", true, 0, -1, nullptr, 10},
+      {"fresh: the last write fails", false, 5, -1, nullptr, 0},
+      {"fresh: the disk fills", false, 0, 60, nullptr, 0},
+      {"fresh: a subfolder is denied", false, 0, -1, "DOCS", 0},
+      {"fresh: the last move fails", false, 0, -1, nullptr, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();  // a fresh world
+    if (c.earlierInstallation) {
+      languages_[1].selected = 0;
+      languages_[2].selected = 0;
+      ASSERT_EQ(Run(), kInstallDone);
+      MakeFile("Program Files/Tarvex/NOTES.TXT", "the user's own");
+      ClearRecordedMessages();
+    }
+    languages_[0].selected = 0;
+    languages_[1].selected = 1;
+    const std::string before = TreeListing(Native(""));
+    InjectedFaults() = {};  // counts from here
+    InjectedFaults().failWriteNumber = c.failWrite;
+    InjectedFaults().diskFullAfter = c.diskFullAfter;
+    if (c.denied) InjectedFaults().deniedPath = Folder() + "\\" + c.denied;
+    InjectedFaults().failMoveNumber = c.failMove;
+    EXPECT_EQ(Run(), kInstallExtractFailed);
+    InjectedFaults() = {};
+    EXPECT_EQ(TreeListing(Native("")), before);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0].text, "Cannot install file.");
+    // The file that could not be written or put in place, by its path.
+    EXPECT_EQ(RecordedMessages()[0].caption.rfind(Folder() + "\\", 0), 0u) << RecordedMessages()[0].caption;
+    ExpectDialogAsBeforeOk(dialog_);
+
+    // Nothing of the failed run is in the way of the next one.
+    ClearRecordedMessages();
+    ASSERT_EQ(Run(), kInstallDone);
+    EXPECT_FALSE(Exists("Program Files/Tarvex/TVXLT_DE.HLP"));
+    EXPECT_EQ(ReadFileBytes(Native("Program Files/Tarvex/TVXLT_US.HLP")), "Help");
+  }
+}
+
+// A removal that fails is no failure of the run: the old copy stays.
+TEST_F(FailedRun, AnOldLanguageFileThatCannotBeRemovedStays) {
+  languages_[1].selected = 0;
+  ASSERT_EQ(Run(), kInstallDone);
+  languages_[0].selected = 0;
+  languages_[1].selected = 1;
+  InjectedFaults().deniedPath = Folder() + "\\TVXLT_DE.HLP";
+  EXPECT_EQ(Run(), kInstallDone);
+  EXPECT_EQ(ReadFileBytes(Native("Program Files/Tarvex/TVXLT_DE.HLP")), "Hilfe");
+  EXPECT_EQ(ReadFileBytes(Native("Program Files/Tarvex/TVXLT_US.HLP")), "Help");
+}
+
+TEST_F(FailedRun, TooLittleSpaceIsRefusedBeforeAnythingIsWritten) {
+  // Seven files of up to 4 KiB, each taking one allocation unit.
+  struct Case {
+    std::int32_t language;
+    const char* text;  // nullptr: no message box
+  } cases[] = {
+      {kUiEnglish, "Not enough disk space: 28 KB needed, 27 KB free."},
+      {kUiGerman, "Nicht genug Speicherplatz: 28 KB ben\xF6tigt, 27 KB frei."},
+      {0, nullptr},
+  };
+  const std::string before = TreeListing(Native(""));
+  for (const Case& c : cases) {
+    ClearRecordedMessages();
+    uiLanguage_ = c.language;
+    InjectedFaults().reportedFreeBytes = 28 * 1024 - 1;
+    EXPECT_EQ(Run(), kInstallNoSpace);
+    EXPECT_EQ(TreeListing(Native("")), before);
+    if (c.text) {
+      ASSERT_EQ(RecordedMessages().size(), 1u);
+      EXPECT_EQ(RecordedMessages()[0].text, c.text);
+      EXPECT_EQ(RecordedMessages()[0].caption, Folder());
+    } else {
+      EXPECT_TRUE(RecordedMessages().empty());
+    }
+    ExpectDialogAsBeforeOk(dialog_);
+  }
+  // Just enough, and German only needs a unit less.
+  InjectedFaults().reportedFreeBytes = 28 * 1024;
+  ClearRecordedMessages();
+  EXPECT_EQ(Run(), kInstallDone);
+}
+
+TEST(SpaceMessage, SizesAreRoundedTowardsRefusing) {
+  struct Case {
+    std::uint64_t needed, free;
+    std::int32_t language;
+    const char* text;
+  } cases[] = {
+      {13000000, 3200000, kUiEnglish, "Not enough disk space: 12.4 MB needed, 3.0 MB free."},
+      {13000000, 3200000, kUiGerman, "Nicht genug Speicherplatz: 12,4 MB ben\xF6tigt, 3,0 MB frei."},
+      {1048576, 1048575, kUiEnglish, "Not enough disk space: 1.0 MB needed, 1023 KB free."},
+      {1025, 0, kUiEnglish, "Not enough disk space: 2 KB needed, 0 KB free."},
+  };
+  for (const Case& c : cases) {
+    char text[kSpaceTextSize];
+    ASSERT_TRUE(ComposeNotEnoughSpaceText(c.language, c.needed, c.free, text));
+    EXPECT_STREQ(text, c.text);
+  }
+  char text[kSpaceTextSize];
+  EXPECT_FALSE(ComposeNotEnoughSpaceText(0, 1, 0, text));
 }
 
 }  // namespace

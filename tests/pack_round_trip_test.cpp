@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "install/target_files.h"
 #include "pack/stream_packer.h"
 #include "support_languages.h"
 #include "support_pack.h"
@@ -168,10 +169,14 @@ TEST(PackRoundTrip, FixturePlaintextsComeBackBitExactly) {
     fs::create_directories(folder);
     char target[kPathSize];
     std::snprintf(target, sizeof target, "%s", folder.string().c_str());
-    WalkHost host = {};
-    UseFilesOnDisk(&host);
+    TargetFiles files;
+    StartTargetFiles(&files, target);
+    const WalkHost nobody = {};
+    WalkHost host;
+    UseTargetFiles(&host, &files, &nobody);
     const WalkOptions options = {0, kAllLanguages, FileStem, &host};
     ASSERT_EQ(ExtractArchiveFile(path.c_str(), target, "", &options), 0);
+    KeepTargetFiles(&files);
     for (const TestEntry& entry : entries) {
       ASSERT_FALSE(entry.data.empty());
       EXPECT_EQ(FileBytes((folder / entry.name).string()), entry.data) << entry.name;

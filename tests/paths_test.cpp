@@ -74,3 +74,27 @@ TEST(ProductStem, CutsPatternAtFirstStar) {
 }
 
 }  // namespace
+
+// Only a folder that names its drive or share is installed into: a relative
+// one would land wherever the setup happened to be started.
+TEST(PathHelpers, FolderRootLengthKnowsDrivesAndShares) {
+  struct Case {
+    const char* path;
+    int root;
+    bool full;  // names its drive or share
+  } cases[] = {
+      {"C:\\Program Files\\Tarvex", 3, true},   {"c:/Tarvex", 3, true},
+      {"C:\\", 3, true},                        {"\\\\server\\share\\Tarvex", 15, true},
+      {"\\\\server\\share", 14, true},          {"//server/share/x", 15, true},
+      {"\\Tarvex", 1, false},                   {"Tarvex", 0, false},
+      {"Program Files\\Tarvex", 0, false},      {"C:Tarvex", 0, false},
+      {"C:", 0, false},                         {"\\\\server", 0, false},
+      {"\\\\server\\", 0, false},               {"\\\\.\\C:\\Tarvex", 0, false},
+      {"\\\\?\\C:\\Tarvex", 0, false},          {"1:\\Tarvex", 0, false},
+      {"", 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FolderRootLength(c.path), c.root) << c.path;
+    EXPECT_EQ(IsDriveOrSharePath(c.path), c.full) << c.path;
+  }
+}

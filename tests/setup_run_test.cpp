@@ -58,8 +58,10 @@ class SetupRun : public InstallWorld {
  protected:
   void SetUp() override {
     InstallWorld::SetUp();
-    // As at program start: no dialog has chosen an interface language.
+    // As at program start: no dialog has chosen an interface language, and
+    // every language row is selected.
     UiLanguage = 0;
+    for (LanguageEntry* row = LanguageTable; row->suffix; ++row) row->selected = 1;
     Dialog = {};
     ProductClosings = 0;
     MakeFolder("CommonPrograms");
@@ -67,11 +69,13 @@ class SetupRun : public InstallWorld {
     WriteSetup(kPayload);
   }
 
-  void WriteSetup(const std::vector<StoredEntry>& entries) {
+  // The setup program with `entries` appended, less its last `cutBytes`.
+  void WriteSetup(const std::vector<StoredEntry>& entries, std::size_t cutBytes = 0) {
     StoredArchive archive;
     archive.prefix = std::string(4096, 'M');
     archive.entries = entries;
-    MakeFile("setup.exe", BuildStoredArchive(archive));
+    const std::string setup = BuildStoredArchive(archive);
+    MakeFile("setup.exe", setup.substr(0, setup.size() - cutBytes));
     StandIns().ownFilePath = Core("setup.exe");
   }
 
@@ -97,6 +101,12 @@ class SetupRun : public InstallWorld {
   static bool Has(const std::vector<std::string>& texts, const std::string& text) {
     for (const std::string& t : texts) {
       if (t == text) return true;
+    }
+    return false;
+  }
+  static bool HasLineStartingWith(const std::vector<std::string>& texts, const std::string& start) {
+    for (const std::string& t : texts) {
+      if (t.compare(0, start.size(), start) == 0) return true;
     }
     return false;
   }
@@ -208,15 +218,18 @@ TEST_F(SetupRun, UnattendedFailuresExitWith1603AndNameTheStepInTheLog) {
     const char* name;
     std::vector<StoredEntry> payload;
     bool archive;
-    std::string folder;  // relative to the root
-    std::string logged;  // the failure line, with the root written as <root>
+    std::size_t cutBytes;  // taken off the setup file's end
+    std::string folder;    // relative to the root
+    std::string logged;    // the failure line's start, with the root written as <root>
   } cases[] = {
-      {"a damaged file", damaged, true, "Tarvex",
-       "FAILED install file: <root>\\Tarvex\\TVXLT_US.HLP: CRC-32 mismatch, the damaged file was deleted"},
-      {"no archive", kPayload, false, "Tarvex",
+      {"a damaged file", damaged, true, 0, "Tarvex",
+       "FAILED install file: TVXLT_US.HLP: CRC-32 mismatch: the setup file is damaged"},
+      {"a setup file cut short", kPayload, true, 100, "Tarvex",
+       "FAILED install file: DOCS\\Features.htm: the setup file is damaged at byte "},
+      {"no archive", kPayload, false, 0, "Tarvex",
        "FAILED open archive: <root>\\setup.exe: no archive found in the setup program"},
-      {"a folder under a file", kPayload, true, "blocker/Tarvex",
-       "FAILED create folder: <root>\\blocker\\Tarvex: Not a directory"},
+      {"a folder under a file", kPayload, true, 0, "blocker/Tarvex",
+       "FAILED target folder: <root>\\blocker\\Tarvex: a file stands in the folder's path"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,7 +238,7 @@ TEST_F(SetupRun, UnattendedFailuresExitWith1603AndNameTheStepInTheLog) {
     MakeFolder("logs");
     MakeFile("blocker");
     if (c.archive) {
-      WriteSetup(c.payload);
+      WriteSetup(c.payload, c.cutBytes);
     } else {
       MakeFile("setup.exe", std::string(8192, 'M'));
       StandIns().ownFilePath = Core("setup.exe");
@@ -235,9 +248,10 @@ TEST_F(SetupRun, UnattendedFailuresExitWith1603AndNameTheStepInTheLog) {
     EXPECT_TRUE(RecordedMessages().empty());
     std::string expected = c.logged;
     const std::string root = Core("");
-    expected.replace(expected.find("<root>\\"), 7, root.back() == '\\' ? root : root + "\\");
+    const std::size_t at = expected.find("<root>\\");
+    if (at != std::string::npos) expected.replace(at, 7, root.back() == '\\' ? root : root + "\\");
     const std::vector<std::string> log = LogTexts();
-    EXPECT_TRUE(Has(log, expected)) << expected;
+    EXPECT_TRUE(HasLineStartingWith(log, expected)) << expected;
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "outcome: installation failed, exit code 1603");
     EXPECT_EQ(RegistryText(kHiveLocalMachine, kUninstallKey, "DisplayName"), "<missing>");

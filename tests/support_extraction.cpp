@@ -6,6 +6,7 @@
 
 #include "common/product.h"
 #include "install/extract_payload.h"
+#include "install/target_files.h"
 #include "tests/support_languages.h"
 
 void ExtractionTest::SetUp() {
@@ -28,5 +29,11 @@ std::int32_t ExtractionTest::ExtractFile(const std::string& archivePath, const c
   InstallChoices choices = {};
   choices.languages = languages_;
   choices.uiLanguage = uiLanguage_;
-  return ExtractPayload(&dialog_, archivePath.c_str(), output, choices, password ? password : kArchivePassword);
+  // The walk's own behaviour: what was extracted before a failure stays.
+  TargetFiles files;
+  StartTargetFiles(&files, output);
+  const std::int32_t result = ExtractPayload(&dialog_, archivePath.c_str(), output, choices,
+                                             password ? password : kArchivePassword, &files);
+  KeepTargetFiles(&files);
+  return result;
 }

@@ -1,9 +1,13 @@
 #include "tests/support_files.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -41,4 +45,31 @@ std::string ReadFileBytes(const std::string& path) {
 bool FileExists(const std::string& path) {
   std::error_code ignored;
   return fs::exists(path, ignored);
+}
+
+std::string TreeListing(const std::string& root) {
+  std::vector<std::string> lines;
+  std::error_code ignored;
+  for (const auto& item : fs::recursive_directory_iterator(root, ignored)) {
+    const std::string path = item.path().string();
+    std::string line = path.substr(root.size());
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) {
+      line += " vanished";
+    } else if (S_ISLNK(info.st_mode)) {
+      line += " link -> " + fs::read_symlink(item.path(), ignored).string();
+    } else if (S_ISDIR(info.st_mode)) {
+      line += " folder";
+    } else {
+      const std::string bytes = ReadFileBytes(path);
+      line += " file mode " + std::to_string(info.st_mode & 07777) + " time " +
+              std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " +
+              std::to_string(bytes.size()) + " bytes hash " + std::to_string(std::hash<std::string>{}(bytes));
+    }
+    lines.push_back(line);
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string listing;
+  for (const std::string& line : lines) listing += line + "\n";
+  return listing;
 }

@@ -23,3 +23,10 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes);
 // The whole file, or an empty string when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);
+
+// Everything below `root`, one sorted line per item: its relative path and
+// kind, and for a file its mode, last-write time (to the nanosecond), size
+// and a hash of its contents, for a link where it points. Folders' own times are left
+// out: adding and removing an entry changes them on every system. Two equal
+// listings mean the tree is as it was, down to each file's time.
+std::string TreeListing(const std::string& root);

@@ -20,6 +20,12 @@ using Calls = std::vector<std::string>;
 
 Calls& Log(void* user) { return *static_cast<Calls*>(user); }
 
+std::string Stamp(std::uint32_t dosDateTime, std::uint32_t attributes) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, " %08X %02X", dosDateTime, attributes);
+  return stamp;
+}
+
 // The one output the recording host hands out; it takes every byte.
 char recordedOutput;
 
@@ -39,11 +45,12 @@ WalkHost RecordingHost(Calls* calls) {
     Log(user).push_back("write " + std::to_string(count));
     return static_cast<std::int32_t>(count);
   };
-  host.closeOutput = [](void* user, OutputFile*) { Log(user).push_back("close"); };
+  host.finishOutput = [](void* user, OutputFile*, bool keep, std::uint32_t dosDateTime, std::uint32_t attributes) {
+    Log(user).push_back(keep ? "keep" + Stamp(dosDateTime, attributes) : std::string("discard"));
+    return 0;
+  };
   host.stampFile = [](void* user, const char* path, std::uint32_t dosDateTime, std::uint32_t attributes) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, " %08X %02X", dosDateTime, attributes);
-    Log(user).push_back(std::string("stamp ") + path + stamp);
+    Log(user).push_back(std::string("stamp ") + path + Stamp(dosDateTime, attributes));
   };
   host.showEntry = [](void* user, const char* name) { Log(user).push_back(std::string("show ") + name); };
   host.showFailure = [](void* user, const char* caption) { Log(user).push_back(std::string("failure ") + caption); };
@@ -86,13 +93,13 @@ TEST(WalkHost, InstallingAsksForEachStepInOrder) {
       // and whatever stands at its path gets the entry's stamp.
       "remove OUT\\TVXLT_US.HLP", "show TVXLT_US.HLP", "stamp OUT\\TVXLT_US.HLP 2C820000 20",
       "done 1 OUT\\TVXLT_US.HLP",
-      // A good file.
-      "create OUT\\A.TXT", "show A.TXT", "write 5", "close", "stamp OUT\\A.TXT 2C820000 20", "done 0 OUT\\A.TXT",
+      // A good file is kept with the entry's stamp.
+      "create OUT\\A.TXT", "show A.TXT", "write 5", "keep 2C820000 20", "done 0 OUT\\A.TXT",
       // A folder entry asks for nothing.
       "done 2 OUT\\DIR",
-      // A damaged file is written, closed, reported and removed; the walk ends.
-      "create OUT\\B.TXT", "show B.TXT", "write 5", "close", "failure B.TXT", "remove OUT\\B.TXT",
-      "done 3 OUT\\B.TXT"};
+      // A damaged file is written, discarded and reported; nothing at its path
+      // is removed, and the walk ends.
+      "create OUT\\B.TXT", "show B.TXT", "write 5", "discard", "failure B.TXT", "done 3 OUT\\B.TXT"};
   EXPECT_EQ(calls, expected);
 }
 
@@ -116,8 +123,8 @@ TEST(WalkHost, ListingReadsHeadersAloneAndTouchesNothing) {
   EXPECT_EQ(calls, expected);
 }
 
-// A short write is a full disk, not damaged data: its own outcome, the same
-// result and message as a failed checksum, and the part written goes.
+// A short write is a full disk, not damaged data: its own outcome and result,
+// the output path named in the message, and the part written goes.
 TEST(WalkHost, AShortWriteFailsTheEntryAsAWriteFailure) {
   StoredArchive archive;
   archive.entries = {Stored("FULL.TXT", "no room for this"), Stored("NEXT.TXT", "n")};
@@ -127,9 +134,9 @@ TEST(WalkHost, AShortWriteFailsTheEntryAsAWriteFailure) {
     Log(user).push_back("write " + std::to_string(count) + " of which 3");
     return static_cast<std::int32_t>(3);
   };
-  EXPECT_EQ(Walk(archive, kAllLanguages, kWalkExtract, &calls, &host), kExtractBadChecksum);
-  const Calls expected = {"create OUT\\FULL.TXT", "show FULL.TXT", "write 16 of which 3", "close",
-                          "failure FULL.TXT", "remove OUT\\FULL.TXT", "done 9 OUT\\FULL.TXT"};
+  EXPECT_EQ(Walk(archive, kAllLanguages, kWalkExtract, &calls, &host), kExtractFailed);
+  const Calls expected = {"create OUT\\FULL.TXT", "show FULL.TXT", "write 16 of which 3", "discard",
+                          "failure OUT\\FULL.TXT", "done 9 OUT\\FULL.TXT"};
   EXPECT_EQ(calls, expected);
 }
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 
+#include "common/paths.h"
 #include "platform/posix/native_path.h"
 #include "platform/posix_stand_ins.h"
 
@@ -46,5 +47,7 @@ int OsGetFullPath(const char* path, char* full, int size) {
   }
   return CopyPath(CorePath(native), full, size);
 }
+
+bool OsIsFullPath(const char* path) { return FolderRootLength(path) == 1; }
 
 void OsFailCriticalErrors() { StandIns().errorMode = kFailCriticalErrors; }

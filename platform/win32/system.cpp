@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "common/paths.h"
+
 int OsGetWindowsFolder(char* path, int size) {
   UINT length = GetWindowsDirectoryA(path, static_cast<UINT>(size));
   if (length == 0 || length >= static_cast<UINT>(size)) {
@@ -34,5 +36,7 @@ int OsGetFullPath(const char* path, char* full, int size) {
   }
   return 0;
 }
+
+bool OsIsFullPath(const char* path) { return IsDriveOrSharePath(path); }
 
 void OsFailCriticalErrors() { SetErrorMode(SEM_FAILCRITICALERRORS); }

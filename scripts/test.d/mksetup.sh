@@ -97,7 +97,6 @@ expect_files de,other './Features.htm ./SUB/NOTE.TXT ./TVXLT.EXE ./TVXLT_DE.HLP 
 expect_files US './Features.htm ./SUB/NOTE.TXT ./TVXLT.EXE ./TVXLT_US.HLP '
 grep -q 'this is TVXLT_US.HLP' "$work/langs/TVXLT_US.HLP" || fail "TVXLT_US.HLP was not replaced"
 
-# The command line: help, usage errors, unreadable files.
 expect_exit() {
   local want=$1
   shift
@@ -107,6 +106,40 @@ expect_exit() {
   set -e
   [ "$got" = "$want" ] || fail "mksetup $* exited $got, not $want"
 }
+
+# Links below DIR are never followed. A link where a file or a folder of the
+# archive should go is refused with its reason, and neither it nor anything
+# outside changes (contents, mode, time); a left-out language's old file that
+# is a link goes itself, its target stays.
+outside=$work/outside
+mkdir -p "$outside/SUB"
+echo precious >"$outside/SUB/NOTE.TXT"
+echo locked >"$outside/locked"
+chmod 444 "$outside/locked"
+touch -d '2001-02-03 04:05:06' "$outside/locked" "$outside/SUB/NOTE.TXT"
+snapshot() {
+  (cd "$1" && find . -printf '%p %y %m %T@ %s %l\n' | sort && find . -type f -exec md5sum {} + | sort)
+}
+outside_before=$(snapshot "$outside")
+for link in "SUB:$outside/SUB" "TVXLT.EXE:$outside/locked" "Features.htm:$outside/gone"; do
+  name=${link%%:*}
+  rm -rf "$work/links"
+  mkdir -p "$work/links"
+  ln -s "${link#*:}" "$work/links/$name"
+  expect_exit 1 extract --lang de "$work/langs.rar" "$work/links"
+  grep -q "$name[^:]*: a link stands where" "$work/err" || fail "no reason given for the link $name"
+  [ "$(readlink "$work/links/$name")" = "${link#*:}" ] || fail "the link $name was changed"
+  [ "$(snapshot "$outside")" = "$outside_before" ] || fail "extract wrote through the link $name"
+done
+rm -rf "$work/links"
+mkdir -p "$work/links"
+ln -s "$outside/locked" "$work/links/TVXLT_FR.LNG"
+"$mksetup" extract --lang de "$work/langs.rar" "$work/links" >/dev/null || fail "extract beside an old link failed"
+[ ! -L "$work/links/TVXLT_FR.LNG" ] || fail "the left-out language's link stayed"
+[ "$(snapshot "$outside")" = "$outside_before" ] || fail "removing the old link changed its target"
+[ -z "$(find "$work/links" -name '~QT*')" ] || fail "a temporary file was left behind"
+
+# The command line: help, usage errors, unreadable files.
 expect_exit 0 --help
 expect_exit 0 extract --help
 expect_exit 64 list

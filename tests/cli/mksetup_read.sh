@@ -89,7 +89,7 @@ mkdir -p "$work/bigload" && mv "$work/big.bin" "$work/bigload/"
   "$mksetup" extract "$work/big.rar" "$work/full" > /dev/null 2> "$work/err"
 )
 code=$?
-[ $code -eq 3 ] || fail "extract onto a full disk exited $code"
+[ $code -eq 1 ] || fail "extract onto a full disk exited $code"
 grep -q "cannot write $work/full/big.bin: File too large" "$work/err" || fail "full disk said: $(cat "$work/err")"
 grep -q 'CRC mismatch' "$work/err" && fail "a full disk was called a CRC mismatch"
 [ ! -e "$work/full/big.bin" ] || fail "the part written of big.bin stayed"

@@ -174,13 +174,26 @@ int RunProductWindow(const char* className, const char* log, bool stubborn) {
   return 0;
 }
 
+// Another program that has a file open and shares it with nobody, as an
+// editor or a virus scanner may: opens FILE, writes "held" to LOG, keeps it
+// open for SECONDS.
+int HoldFile(const char* path, const char* log, int seconds) {
+  HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  WindowLog = log;
+  AppendLog("held");
+  Sleep(static_cast<DWORD>(seconds) * 1000);
+  CloseHandle(file);
+  return 0;
+}
+
 int Usage() {
   std::fputs(
       "probe wait TITLE [SECONDS] | gone TITLE [SECONDS] | wait-class CLASS [SECONDS]\n"
       "      dump TITLE\n"
       "      text TITLE ID | set-text TITLE ID TEXT | click TITLE ID\n"
       "      message [SECONDS] | answer-message [SECONDS] | link FILE\n"
-      "      window CLASS LOG [stubborn]\n",
+      "      window CLASS LOG [stubborn] | hold FILE LOG SECONDS\n",
       stderr);
   return 2;
 }
@@ -206,6 +219,7 @@ int main(int argc, char** argv) {
   if (!std::strcmp(command, "window")) {
     return arg2 ? RunProductWindow(arg1, arg2, arg3 && !std::strcmp(arg3, "stubborn")) : Usage();
   }
+  if (!std::strcmp(command, "hold")) return arg3 ? HoldFile(arg1, arg2, ParseSeconds(arg3)) : Usage();
   if (!std::strcmp(command, "wait")) {
     HWND window = WaitForTitle(arg1, ParseSeconds(arg2));
     if (!window) return 1;

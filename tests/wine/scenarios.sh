@@ -123,7 +123,7 @@ scenario_missing_drive() {
   start_setup_dialog "$setup_exe" || return
   probe set-text "$SETUP_TITLE" 103 "" >/dev/null
   probe click "$SETUP_TITLE" 1 >/dev/null
-  check "OK with an empty folder shows nothing" "" "$(probe message 2)"
+  check "OK with an empty folder says so" "|Cannot create path." "$(take_message)"
   local folder='Q:\Tarvex\Lite'
   probe set-text "$SETUP_TITLE" 103 "$folder" >/dev/null
   probe click "$SETUP_TITLE" 1 >/dev/null
@@ -178,20 +178,11 @@ scenario_damaged_payload() {
   check "file error names the entry" "yes" \
     "$([[ ${message%%|*} == *"${entry##*/}"* ]] && echo yes || echo "no: ${message%%|*}")"
   check "dialog stays open" 0 "$(probe wait "$SETUP_TITLE" 2 >/dev/null; echo $?)"
-  local dump
-  dump=$(probe dump "$SETUP_TITLE")
-  check "shortcut boxes hidden, progress line shown" "0 0 1" \
-    "$(field "$dump" 105 3 | cut -d'|' -f1) $(field "$dump" 106 3 | cut -d'|' -f1) $(field "$dump" 107 3 | cut -d'|' -f1)"
+  check_dialog_as_before_ok
 
-  local unix_folder before="" bad=0
-  unix_folder=$(win_path_to_unix "$folder")
-  while IFS= read -r candidate; do
-    [ "$candidate" = "$entry" ] && break
-    cmp -s "$payload/$candidate" "$unix_folder/$candidate" || bad=$((bad + 1))
-    before="$before $candidate"
-  done <"$order"
-  check "files before the damaged one remain intact" 0 "$bad"
-  check "the damaged file is gone" "" "$(ls "$unix_folder/$entry" 2>/dev/null)"
+  # The whole setup file is checked before anything is written.
+  check "nothing was installed" "" "$(ls "$(win_path_to_unix "$folder")" 2>/dev/null)"
+  check "no folder remembered" "" "$(reg_value "$REMEMBER_KEY" Dir)"
   press_in "^$SETUP_TITLE\$" Escape
   finish_setup 1603
 }
@@ -287,9 +278,135 @@ scenario_high_dpi() {
   finish_setup 1602
 }
 
+# --- failed runs leave the machine as it was ------------------------------------
+
+# After a failure the dialog is as it was before "OK": the link boxes shown,
+# the progress line hidden and empty.
+check_dialog_as_before_ok() {
+  local dump
+  dump=$(probe dump "$SETUP_TITLE")
+  check "the dialog is back as before OK" "1 1 0 ''" \
+    "$(field "$dump" 105 3 | cut -d'|' -f1) $(field "$dump" 106 3 | cut -d'|' -f1) $(field "$dump" 107 3 | cut -d'|' -f1) '$(field "$dump" 107 5)'"
+}
+
+# What a failed run must not change: every file of the installation with its
+# contents and time, the remembered folder, the uninstall entry and the links.
+machine_state() {  # machine_state UNIX_FOLDER
+  (cd "$1" 2>/dev/null && find . -printf '%p %y\n' | sort &&
+    find . -type f -printf '%p %T@ %s %m\n' -exec md5sum {} + | sort)
+  timeout 30 wine reg query "$REMEMBER_KEY" 2>/dev/null | tr -d '\r'
+  timeout 30 wine reg query "$UNINSTALL_KEY" 2>/dev/null | tr -d '\r'
+  find "$WINEPREFIX/drive_c" -name 'Quen Tarvex Lite.lnk' -printf '%p %T@ %s\n' | sort
+}
+
+# A good installation of the demo product, made silently.
+install_good() {  # install_good WIN_FOLDER
+  check "the good installation" 0 "$(win_exit_code "$setup_exe" /S "/D=$1")"
+  timeout 30 wineserver -w
+}
+
+scenario_damaged_over_good() {
+  use_payload demo
+  wine_new_prefix damaged-over-good
+  local folder='C:\Program Files\Tarvex' unix_folder before message
+  unix_folder=$(win_path_to_unix "$folder")
+  install_good "$folder"
+  before=$(machine_state "$unix_folder")
+  # One byte of the last entry's packed data changed.
+  local damaged="$WINEPREFIX/drive_c/damaged.exe" last range
+  last=$(tail -n 1 "$order")
+  cp "$setup_exe" "$damaged"
+  read -ra range <<<"$(entry_data_range "$damaged" "${last//\//\\}")"
+  flip_byte "$damaged" $((range[0] + range[1] / 2))
+
+  start_setup_dialog "$damaged" || return
+  probe click "$SETUP_TITLE" 1 >/dev/null
+  message=$(take_message)
+  check "the damaged entry is named" "${last##*/}|Cannot install file." "$message"
+  check_dialog_as_before_ok
+  press_in "^$SETUP_TITLE\$" Escape
+  finish_setup 1603
+  timeout 30 wineserver -w
+  check "the installation, registry and links are as before" "$before" "$(machine_state "$unix_folder")"
+}
+
+scenario_file_in_use() {
+  use_payload demo
+  wine_new_prefix file-in-use
+  local folder='C:\Program Files\Tarvex' unix_folder before held=TVXLT_US.HLP
+  unix_folder=$(win_path_to_unix "$folder")
+  install_good "$folder"
+  before=$(machine_state "$unix_folder")
+  # Another program holds a file late in the order, shared with nobody.
+  local log="$WINEPREFIX/drive_c/hold.log" waited
+  timeout 120 wine "$WINE_BIN/probe.exe" hold "$folder\\$held" 'C:\hold.log' 60 >/dev/null 2>&1 &
+  local holder=$!
+  for waited in $(seq 1 100); do
+    grep -q held "$log" 2>/dev/null && break
+    sleep 0.1
+  done
+  check "the probe holds $held" 1 "$(grep -c held "$log" 2>/dev/null)"
+  check "setup with a file in use" 1603 "$(win_exit_code "$setup_exe" /S /LOG=C:\\in-use.log "/D=$folder")"
+  kill "$holder" 2>/dev/null
+  wait "$holder" 2>/dev/null
+  timeout 30 wineserver -w
+  check "the installation, registry and links are as before" "$before" "$(machine_state "$unix_folder")"
+  check "no temporary file left" "" "$(find "$unix_folder" -iname '~QT*' | head -n 3)"
+  check "the log names the file in use" 1 \
+    "$(tr -d '\r' <"$WINEPREFIX/drive_c/in-use.log" | grep -c "FAILED install file: .*$held")"
+  check "the log says it was undone" 1 "$(grep -c 'rolled back' "$WINEPREFIX/drive_c/in-use.log")"
+}
+
+scenario_refused_folders() {
+  use_payload demo
+  wine_new_prefix refused-folders
+  timeout 30 wine reg add "$REMEMBER_KEY" /v Dir /d 'C:\Earlier' /f >/dev/null 2>&1
+  local folder
+  start_setup_dialog "$setup_exe" || return
+  for folder in 'Tarvex' 'Program Files\Tarvex' 'C:Tarvex' 'C:\windows\win.ini'; do
+    probe set-text "$SETUP_TITLE" 103 "$folder" >/dev/null
+    probe click "$SETUP_TITLE" 1 >/dev/null
+    check "refused: $folder" "$folder|Cannot create path." "$(take_message)"
+    check_dialog_as_before_ok
+  done
+  press_in "^$SETUP_TITLE\$" Escape
+  finish_setup 1603
+  check "Dir keeps its old value" 'C:\Earlier' "$(reg_value "$REMEMBER_KEY" Dir)"
+  check "no file of the product anywhere" "" "$(find "$WINEPREFIX/drive_c" -iname 'TVXLT*' | head -n 3)"
+  check "no uninstall entry" "" "$(reg_value "$UNINSTALL_KEY" DisplayName)"
+}
+
+# A drive D: too small for the product: a small tmpfs mapped into the prefix.
+scenario_small_drive() {
+  use_payload demo
+  wine_new_prefix small-drive
+  local mount="$WINEPREFIX/small-drive"
+  mkdir -p "$mount"
+  if ! timeout 10 mount -t tmpfs -o size=256k tmpfs "$mount" 2>/dev/null; then
+    skip "no small drive: this machine does not allow mounting a tmpfs (the injected faults of the unit tests cover it)"
+    return
+  fi
+  ln -sfn "$mount" "$WINEPREFIX/dosdevices/d:"
+  start_setup_dialog "$setup_exe" || { umount "$mount"; return; }
+  probe set-text "$SETUP_TITLE" 103 'D:\Tarvex' >/dev/null
+  probe click "$SETUP_TITLE" 1 >/dev/null
+  local message
+  message=$(take_message)
+  check "refused for want of space" "yes" \
+    "$([[ $message =~ ^D:\\Tarvex\|Not\ enough\ disk\ space:\ [0-9.]+\ (KB|MB)\ needed,\ [0-9]+\ KB\ free\.$ ]] && echo yes || echo "no: $message")"
+  check_dialog_as_before_ok
+  press_in "^$SETUP_TITLE\$" Escape
+  finish_setup 1603
+  check "nothing written to the small drive" "" "$(ls -A "$mount")"
+  check "no folder remembered" "" "$(reg_value "$REMEMBER_KEY" Dir)"
+  wine_stop_prefix
+  umount "$mount"
+}
+
 # --- run -----------------------------------------------------------------------
 
-all=(first_install german_only missing_drive subfolder damaged_payload running_product browse high_dpi)
+all=(first_install german_only missing_drive subfolder damaged_payload running_product browse high_dpi
+  damaged_over_good file_in_use refused_folders small_drive)
 chosen=("$@")
 [ ${#chosen[@]} -gt 0 ] || chosen=("${all[@]}")
 

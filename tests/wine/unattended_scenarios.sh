@@ -191,7 +191,7 @@ scenario_exit_codes() {
   local texts
   texts=$(log_texts "$WINEPREFIX/drive_c/damaged.log")
   check "log names the damaged file" 1 \
-    "$(grep -c '^FAILED install file: .*\\README\.TXT: CRC-32 mismatch' <<<"$texts")"
+    "$(grep -c '^FAILED install file: README\.TXT: CRC-32 mismatch' <<<"$texts")"
   check "log: outcome" "outcome: installation failed, exit code 1603" "$(tail -n 1 <<<"$texts")"
 
   # 1603 also when the folder is refused.

@@ -12,8 +12,8 @@
 #include "common/languages.h"
 #include "common/product.h"
 #include "install/extraction_files.h"
-#include "platform/disk_paths.h"
-#include "platform/file_system.h"
+#include "install/target_files.h"
+#include "platform/error_text.h"
 #include "platform/system.h"
 #include "tools/mksetup/arguments.h"
 #include "tools/mksetup/command.h"
@@ -63,46 +63,37 @@ int SelectLanguages(const char* list, LanguageEntry* rows) {
   return 0;
 }
 
-// Creates DIR and its missing parents; 0 when it stands as a folder. The tree
-// is made from the full path: a relative one would stop at its first part.
-int MakeFolder(const char* folder) {
-  char full[kPathSize];
-  if (OsGetFullPath(folder, full, kPathSize) == 0) CreateFolderTree(full);
-  std::uint32_t attributes = 0;
-  return OsGetFileAttributes(folder, &attributes) == 0 && (attributes & kAttrDirectory) ? 0 : 1;
-}
-
+// What the problem lines need: the archive's file name and why the target
+// folder's last file operation failed.
 struct ExtractReport {
-  const char* file;  // the archive, for the problem lines
-  std::int32_t (*writeOnDisk)(void* user, OutputFile* output, const std::uint8_t* data, std::uint32_t count);
-  int writeError;    // errno of the entry's first short write; 0 while there is none
+  const char* file;
+  const TargetFiles* files;
 };
 
-// The disk's write, keeping the system's reason when it falls short, so that
-// a full disk is reported as one and not as damaged data.
-std::int32_t WriteKeepingError(void* user, OutputFile* output, const std::uint8_t* data, std::uint32_t count) {
-  ExtractReport* report = static_cast<ExtractReport*>(user);
-  errno = 0;
-  const std::int32_t written = report->writeOnDisk(user, output, data, count);
-  if (written < static_cast<std::int32_t>(count) && report->writeError == 0) {
-    report->writeError = errno != 0 ? errno : EIO;
-  }
-  return written;
+// Creates DIR and its missing parents; 0 when it stands as a folder. The
+// levels are made from the full path, so a relative DIR is made where the
+// command runs.
+int MakeFolder(TargetFiles* files, const char* folder) {
+  char full[kPathSize];
+  if (OsGetFullPath(folder, full, kPathSize) != 0) return 1;
+  return MakeTargetFolder(files, full);
 }
 
 void NoteEntry(void* user, const ExtractionContext* context, int outcome, const char* outputPath) {
-  ExtractReport* report = static_cast<ExtractReport*>(user);
+  const ExtractReport* report = static_cast<const ExtractReport*>(user);
   if (outcome == kEntryWritten) std::printf("%s\n", ShownPath(context->entryName).c_str());
-  if (outcome == kEntryWriteFailed) {
-    PrintProblem(report->file, "cannot write %s: %s", ShownPath(outputPath).c_str(),
-                 std::strerror(report->writeError));
+  char reason[kPathSize];
+  const FileFailure& failure = report->files->lastFailure;
+  if (failure.reason) {
+    std::snprintf(reason, sizeof reason, "%s", failure.reason);
+  } else {
+    OsErrorText(failure.error, reason, sizeof reason);
   }
-  PrintEntryProblem(report->file, context, outcome, outputPath);
-  report->writeError = 0;
+  PrintEntryProblem(report->file, context, outcome, outputPath, reason);
 }
 
 void NoteDamage(void* user, const ExtractionContext* context) {
-  PrintDamage(static_cast<ExtractReport*>(user)->file, context);
+  PrintDamage(static_cast<const ExtractReport*>(user)->file, context);
 }
 
 }  // namespace
@@ -130,20 +121,25 @@ int RunExtract(int argc, char** argv) {
   for (char* p = folder; *p; ++p) {
     if (*p == '/') *p = '\\';
   }
-  if (MakeFolder(folder) != 0) {
+  TargetFiles files;
+  StartTargetFiles(&files, folder);
+  if (MakeFolder(&files, folder) != 0) {
     PrintProblem(dir, "cannot create the folder");
     return kExtractFailed;
   }
 
-  WalkHost host = {};
-  UseFilesOnDisk(&host);
-  ExtractReport report = {file, host.writeOutput, 0};
-  host.user = &report;
-  host.writeOutput = WriteKeepingError;
-  host.entryDone = NoteEntry;
-  host.damageFound = NoteDamage;
+  // An archiver keeps what it extracted before a failure; only the file that
+  // failed leaves its earlier copy as it was.
+  ExtractReport report = {file, &files};
+  WalkHost reportHost = {};
+  reportHost.user = &report;
+  reportHost.entryDone = NoteEntry;
+  reportHost.damageFound = NoteDamage;
+  WalkHost host;
+  UseTargetFiles(&host, &files, &reportHost);
   const WalkOptions walk = {kWalkExtract, rows, FileStem, &host, EntryNameAsUtf8};
   const std::int32_t result = ExtractArchiveFile(file, folder, password, &walk);
+  KeepTargetFiles(&files);
   PrintRunProblem(file, result);
   return ExitCodeFor(result);
 }

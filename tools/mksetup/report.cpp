@@ -42,14 +42,16 @@ std::string EntrySubject(const char* file, const ExtractionContext* context) {
 }  // namespace
 
 void PrintEntryProblem(const char* file, const ExtractionContext* context, int outcome,
-                       const char* outputPath) {
+                       const char* outputPath, const char* fileReason) {
   const std::string subject = EntrySubject(file, context);
   switch (outcome) {
     case kEntryBadChecksum:
       PrintProblem(subject.c_str(), "CRC mismatch (damaged data or wrong password)");
       break;
     case kEntryNotCreatable:
-      PrintProblem(subject.c_str(), "cannot create %s", ShownPath(outputPath).c_str());
+    case kEntryNotWritten:
+      PrintProblem(subject.c_str(), "cannot %s %s%s%s", outcome == kEntryNotCreatable ? "create" : "write",
+                   ShownPath(outputPath).c_str(), fileReason ? ": " : "", fileReason ? fileReason : "");
       break;
     case kEntryUnsafeName:
       PrintProblem(subject.c_str(), "name leaves the target folder; not extracted");

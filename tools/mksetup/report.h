@@ -10,8 +10,10 @@ struct ExtractionContext;
 void PrintRunProblem(const char* file, std::int32_t result);
 // Prints "mksetup: FILE: ENTRY: reason" for an entry outcome that is a
 // problem the walk's other reports do not name; nothing otherwise.
+// `fileReason` says why an output file could not be made or written (null:
+// not known).
 void PrintEntryProblem(const char* file, const ExtractionContext* context, int outcome,
-                       const char* outputPath);
+                       const char* outputPath, const char* fileReason = nullptr);
 // Prints "mksetup: FILE[: ENTRY]: damaged archive: what, where" for the
 // damage the walk found (context->damage).
 void PrintDamage(const char* file, const ExtractionContext* context);
