@@ -25,8 +25,9 @@ bool IsDecodable(const FileHeader& header) {
 }
 
 void AppendToRunOutput(void* user, const std::uint8_t* data, std::uint32_t count) {
-  std::vector<std::uint8_t>* output = static_cast<DecoderRun*>(user)->output;
-  if (output) output->insert(output->end(), data, data + count);
+  DecoderRun* run = static_cast<DecoderRun*>(user);
+  if (run->output) run->output->insert(run->output->end(), data, data + count);
+  if (run->crcTable) run->crc = Crc32Update(run->crcTable, run->crc, data, count);
 }
 
 }  // namespace
@@ -46,6 +47,7 @@ void EndDecoderRun(DecoderRun* run) {
 std::int32_t DecodeCorpusEntry(DecoderRun* run, const CorpusEntry& entry, std::vector<std::uint8_t>* output) {
   run->input = {entry.packed.data(), entry.packed.size()};
   run->output = output;
+  run->crc = 0xFFFFFFFF;
   return UnpackEntry(run->state, entry.unpackedSize, entry.solid);
 }
 
@@ -68,6 +70,7 @@ bool LoadCorpusArchive(const char* path, CorpusArchive* archive) {
     CorpusEntry entry;
     entry.name = reader->fileName;
     entry.unpackedSize = header.unpSize;
+    entry.crc = header.fileCrc;
     entry.solid = (header.headFlags & kFileSolid) != 0;
     entry.packed.resize(static_cast<std::size_t>(header.packSize));
     SeekInput(reader->archive, dataStart);

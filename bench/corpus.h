@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/checksum.h"
 #include "unpack/memory_source.h"
 #include "unpack/unpack_state.h"
 
@@ -13,7 +14,8 @@ struct CorpusEntry {
   std::vector<std::uint8_t> packed;
   std::vector<std::uint8_t> plain;  // what the decoder produced; its CRC matched the header's
   std::int32_t unpackedSize;
-  int solid;  // continues the entry before it
+  std::uint32_t crc;  // the CRC-32 the header states
+  int solid;          // continues the entry before it
 };
 
 struct CorpusArchive {
@@ -32,9 +34,12 @@ struct DecoderRun {
   std::uint8_t* window;
   MemorySource input;                 // the packed data of the entry being decoded
   std::vector<std::uint8_t>* output;  // where its bytes go; null: dropped
+  const Crc32Table* crcTable;         // set: the bytes also go through the CRC-32, as extraction does
+  std::uint32_t crc;                  // the running CRC-32 of the entry's bytes (start 0xFFFFFFFF)
 };
 void StartDecoderRun(DecoderRun* run);
 void EndDecoderRun(DecoderRun* run);
 // Decodes one entry through UnpackEntry, appending its bytes to `output`, or
-// dropping them when it is null: UnpackEntry's result.
+// dropping them when it is null, and checksumming them when the run has a
+// CRC table: UnpackEntry's result.
 std::int32_t DecodeCorpusEntry(DecoderRun* run, const CorpusEntry& entry, std::vector<std::uint8_t>* output);

@@ -3,7 +3,10 @@
 # Safe to run again: packages already present are skipped quickly.
 set -euo pipefail
 
-native=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xz-utils)
+# libdeflate is a reference of the decoder benchmark only (its library and its
+# gunzip for whole-process timings); linux-perf profiles the benchmarks.
+native=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xz-utils
+        libdeflate-dev libdeflate-tools linux-perf)
 # wine64 runs the 64-bit prefix scenarios; osslsigncode and openssl sign a setup.
 windows=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine xvfb xauth xdotool x11-apps imagemagick
          osslsigncode openssl)
