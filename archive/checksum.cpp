@@ -1,5 +1,6 @@
 #include "archive/checksum.h"
 
+#include "archive/crc32_fold.h"
 #include "common/little_endian.h"
 
 namespace {
@@ -31,6 +32,17 @@ void BuildCrcTable(Crc32Table* table) {
 
 std::uint32_t Crc32Update(const Crc32Table* table, std::uint32_t state, const std::uint8_t* data,
                           std::uint32_t count) {
+  if (count >= kCrc32FoldMinimum && Crc32FoldAvailable()) {
+    state = Crc32Fold(state, data, count);
+    const std::uint32_t folded = count & ~15u;
+    data += folded;
+    count -= folded;
+  }
+  return Crc32UpdateSliced(table, state, data, count);
+}
+
+std::uint32_t Crc32UpdateSliced(const Crc32Table* table, std::uint32_t state, const std::uint8_t* data,
+                                std::uint32_t count) {
   if (count >= kSlicedMinimum) {
     const std::uint32_t* t0 = table->bytes;
     const std::uint32_t (*t)[256] = table->slices;  // t[k - 1]: k bytes further back

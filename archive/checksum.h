@@ -16,6 +16,9 @@ inline constexpr int kChecksumCrc32 = 2;
 void BuildCrcTable(Crc32Table* table);
 std::uint32_t Crc32Update(const Crc32Table* table, std::uint32_t state, const std::uint8_t* data,
                           std::uint32_t count);
+// Crc32Update through the tables alone, on any processor.
+std::uint32_t Crc32UpdateSliced(const Crc32Table* table, std::uint32_t state, const std::uint8_t* data,
+                                std::uint32_t count);
 std::uint16_t Checksum16Update(std::uint16_t state, const std::uint8_t* data, std::uint32_t count);
 std::uint32_t ChecksumUpdate(const Crc32Table* table, std::uint32_t state, const std::uint8_t* data,
                              std::uint32_t count, int kind);

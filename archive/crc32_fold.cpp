@@ -1,0 +1,74 @@
+#include "archive/crc32_fold.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+namespace {
+
+// Constants of the reflected polynomial 0xEDB88320, each x^n mod P bit-reflected
+// and shifted left by one, as the reflected carry-less products need them.
+constexpr long long kFold4Low = 0x154442bd4;   // n = 4 * 128 + 32: folds a remainder 64 bytes on
+constexpr long long kFold4High = 0x1c6e41596;  // n = 4 * 128 - 32
+constexpr long long kFold1Low = 0x1751997d0;   // n = 128 + 32: folds a remainder 16 bytes on
+constexpr long long kFold1High = 0xccaa009e;   // n = 128 - 32
+constexpr long long kFold64To32 = 0x163cd6124; // n = 64
+constexpr long long kPolynomial = 0x1db710641; // P, reflected, 33 bits
+constexpr long long kBarrettMu = 0x1f7011641;  // x^64 / P, reflected, 33 bits
+constexpr std::uint32_t kBlock = 16;
+
+// a * (low or high half of k); the low halves of a and of k are selected by 0.
+template <int Selector>
+__attribute__((target("pclmul,sse2"))) __m128i Multiply(__m128i a, __m128i k) {
+  return _mm_clmulepi64_si128(a, k, Selector);
+}
+
+__attribute__((target("pclmul,sse2"))) __m128i FoldInto(__m128i remainder, __m128i k, __m128i next) {
+  return _mm_xor_si128(_mm_xor_si128(Multiply<0x00>(remainder, k), Multiply<0x11>(remainder, k)), next);
+}
+
+__attribute__((target("pclmul,sse2"))) __m128i Load(const std::uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+}  // namespace
+
+bool Crc32FoldAvailable() { return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2"); }
+
+__attribute__((target("pclmul,sse2"))) std::uint32_t Crc32Fold(std::uint32_t state, const std::uint8_t* data,
+                                                              std::uint32_t count) {
+  const __m128i fold4 = _mm_set_epi64x(kFold4High, kFold4Low);
+  const __m128i fold1 = _mm_set_epi64x(kFold1High, kFold1Low);
+  // The state enters as the first four bytes XORed with it.
+  __m128i x0 = _mm_xor_si128(Load(data), _mm_cvtsi32_si128(static_cast<int>(state)));
+  __m128i x1 = Load(data + 16);
+  __m128i x2 = Load(data + 32);
+  __m128i x3 = Load(data + 48);
+  data += 4 * kBlock;
+  count -= 4 * kBlock;
+  for (; count >= 4 * kBlock; count -= 4 * kBlock, data += 4 * kBlock) {
+    x0 = FoldInto(x0, fold4, Load(data));
+    x1 = FoldInto(x1, fold4, Load(data + 16));
+    x2 = FoldInto(x2, fold4, Load(data + 32));
+    x3 = FoldInto(x3, fold4, Load(data + 48));
+  }
+  x0 = FoldInto(x0, fold1, x1);
+  x0 = FoldInto(x0, fold1, x2);
+  x0 = FoldInto(x0, fold1, x3);
+  for (; count >= kBlock; count -= kBlock, data += kBlock) x0 = FoldInto(x0, fold1, Load(data));
+
+  // 128 bits to 64, then to 32, then Barrett reduction modulo P.
+  const __m128i low32 = _mm_set_epi32(0, 0, 0, -1);
+  x0 = _mm_xor_si128(_mm_srli_si128(x0, 8), Multiply<0x10>(x0, fold1));
+  x0 = _mm_xor_si128(_mm_srli_si128(x0, 4), Multiply<0x00>(_mm_and_si128(x0, low32), _mm_set_epi64x(0, kFold64To32)));
+  const __m128i barrett = _mm_set_epi64x(kBarrettMu, kPolynomial);
+  __m128i t = Multiply<0x10>(_mm_and_si128(x0, low32), barrett);
+  t = Multiply<0x00>(_mm_and_si128(t, low32), barrett);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(_mm_xor_si128(x0, t), 4)));
+}
+
+#else
+
+bool Crc32FoldAvailable() { return false; }
+std::uint32_t Crc32Fold(std::uint32_t state, const std::uint8_t*, std::uint32_t) { return state; }
+
+#endif
