@@ -4,7 +4,6 @@
 
 #include "unpack/bit_input.h"
 #include "unpack/code_tables.h"
-#include "unpack/fast_tables.h"
 #include "unpack/huffman.h"
 
 namespace {
@@ -85,7 +84,6 @@ void ReadTables(UnpackState* state) {
     BuildDecodeTable(lengths, &state->mainTable, kMainSymbols);
     BuildDecodeTable(lengths + kMainSymbols, &state->distanceTable, kDistanceSymbols);
     BuildDecodeTable(lengths + kMainSymbols + kDistanceSymbols, &state->repeatTable, kRepeatSymbols);
-    BuildFastTables(state->mainTable, state->distanceTable, &state->fast);
   }
   std::memcpy(state->previousLengths, lengths, sizeof lengths);
 }

@@ -9,7 +9,6 @@
 
 #include "unpack/bit_input.h"
 #include "unpack/code_tables.h"
-#include "unpack/fast_tables.h"
 #include "unpack/huffman.h"
 #include "unpack/table_reader.h"
 #include "unpack/window.h"
@@ -41,10 +40,6 @@ struct BitAccumulator {
     count |= 56;
   }
   std::uint32_t Position() const { return next * 8 - count; }  // in bits
-  void Skip(std::uint32_t n) {
-    bits <<= n;
-    count -= n;
-  }
   std::uint32_t Take(std::uint32_t n) {  // n may be 0
     const std::uint32_t value = static_cast<std::uint32_t>(bits >> 48) >> (16 - n);
     bits <<= n;
@@ -89,55 +84,44 @@ std::uint32_t LengthAdjustment(std::uint32_t distance) {
   return (distance >= kFarDistance) + (distance >= kMidDistance);
 }
 
-// Where the decoding loop stands when a run of steps begins, and how far the
-// run may go: a step may start while the bytes produced stay within both the
-// entry's size and the room in front of the write position less the flush
-// margin (`budget` counts down what is left of that), and while the step's
-// first bit lies at or before `lastStartBit`, the last that the refill
-// threshold and the valid input allow.
-struct StepLimits {
-  std::int32_t budget;
-  std::uint32_t lastStartBit;
-};
-
-StepLimits LimitsOf(const UnpackState* state) {
+// Decodes main-loop steps for as long as no refill, flush or end of input is
+// due; the caller has checked that the first step may run. Returns true when
+// the step just taken announced a new table set.
+bool DecodeSteps(UnpackState* state) {
+  std::uint8_t* window = state->window;
+  // A step may start while the bytes produced stay within both the entry's
+  // size and the room in front of the write position less the flush margin;
+  // `budget` counts down what is left of that.
   const std::uint32_t room = state->flushedPos == state->unpackPos
                                  ? kWindowSize
                                  : (state->flushedPos - state->unpackPos) & kWindowMask;
+  const std::int32_t budgetAtStart = std::min(state->unpackedLeft, static_cast<std::int32_t>(room - kFlushMargin));
+  std::int32_t budget = budgetAtStart;
   const std::uint32_t lastStartByte = state->inputTop < static_cast<std::int32_t>(kMainLoopRefillAfter)
                                           ? static_cast<std::uint32_t>(state->inputTop)
                                           : kMainLoopRefillAfter;
-  return {std::min(state->unpackedLeft, static_cast<std::int32_t>(room - kFlushMargin)), lastStartByte * 8 + 7};
-}
-
-BitAccumulator StartBits(const UnpackState* state) {
+  const std::uint32_t lastStartBit = lastStartByte * 8 + 7;
+  // Kept in locals: window stores may alias the state, so fields would be
+  // reloaded after every byte.
   BitAccumulator in{state->inputBuffer, 0, 0, state->inputPos};
   in.Refill();
   in.Take(state->inputBit);
-  return in;
-}
-
-void StoreBits(UnpackState* state, const BitAccumulator& in) {
-  state->inputPos = in.Position() >> 3;
-  state->inputBit = in.Position() & 7;
-}
-
-// One step, for the places the fast loop leaves alone: the last bytes before a
-// flush, the window's end or the entry's size, and the last input before a
-// refill. The caller has checked that the step may run. Returns true when the
-// step announced a new table set.
-bool DecodeCarefulStep(UnpackState* state) {
-  BitAccumulator in = StartBits(state);
-  const std::uint32_t s = in.RefillAndDecode(state->mainTable);
-  if (s == kNewTablesSymbol) {
-    StoreBits(state, in);
-    return true;
-  }
-  std::uint32_t length = 1;
-  if (s < kLiteralSymbols) {
-    state->window[state->unpackPos] = static_cast<std::uint8_t>(s);
-  } else {
+  std::uint32_t out = state->unpackPos;
+  bool newTables = false;
+  do {
+    const std::uint32_t s = in.RefillAndDecode(state->mainTable);
+    if (s < kLiteralSymbols) {
+      window[out] = static_cast<std::uint8_t>(s);
+      out = (out + 1) & kWindowMask;
+      --budget;
+      continue;
+    }
+    if (s == kNewTablesSymbol) {
+      newTables = true;
+      break;
+    }
     // The step's refill left 56 bits: the symbol's 15 and the copy's 36 fit.
+    std::uint32_t length;
     std::uint32_t distance;
     if (s >= kCopySymbol) {
       const std::uint32_t k = s - kCopySymbol;
@@ -159,123 +143,14 @@ bool DecodeCarefulStep(UnpackState* state) {
       length = kShortCopyLength;
     }
     RecordCopy(state, length, distance);
-    CopyWindowBytes(state->window, state->unpackPos, distance, length);
-  }
-  StoreBits(state, in);
-  state->unpackPos = (state->unpackPos + length) & kWindowMask;
-  state->unpackedLeft -= static_cast<std::int32_t>(length);
-  return false;
-}
-
-// The distance of a copy command, after its length. Inlined whole: the
-// accumulator stays in registers only while no call takes its address.
-[[gnu::always_inline]] inline std::uint32_t DecodeDistance(BitAccumulator* in, const UnpackState* state) {
-  const std::uint32_t entry = state->fast.distance[in->bits >> (64 - kDistanceFastBits)];
-  if (entry == 0) {
-    const std::uint32_t d = in->Decode(state->distanceTable);
-    return kDistanceBase[d] + 1 + in->Take(kDistanceBits[d]);
-  }
-  in->Skip(DistanceFastBits(entry));
-  return DistanceFastBase(entry) + in->Take(DistanceFastExtraBits(entry));
-}
-
-// The fast loop's steps need room for a whole copy before the window's end;
-// closer to it the careful step runs.
-constexpr std::uint32_t kFastWindowEnd = kWindowSize - kMaxCopyLength;
-
-bool FastLoopMayStart(const UnpackState* state, const StepLimits& limits) {
-  return limits.budget > 0 && state->unpackPos < kFastWindowEnd &&
-         state->inputPos * 8 + state->inputBit <= limits.lastStartBit;
-}
-
-// Decodes steps for as long as no refill, flush, window end or entry end is
-// near; FastLoopMayStart has said the first may run. The state the steps
-// change is kept in locals (window stores may alias the record, so fields
-// would be reloaded after every byte). Returns true when the step just taken
-// announced a new table set.
-bool DecodeFastSteps(UnpackState* state, const StepLimits& limits) {
-  std::uint8_t* const window = state->window;
-  const FastTables& fast = state->fast;
-  // Each step starts with budget >= 1, so out + kMaxCopyLength < kWindowSize:
-  // no copy wraps.
-  const std::int32_t budgetAtStart =
-      std::min(limits.budget, static_cast<std::int32_t>(kFastWindowEnd - state->unpackPos));
-  std::int32_t budget = budgetAtStart;
-  BitAccumulator in = StartBits(state);
-  std::uint32_t out = state->unpackPos;
-  std::uint32_t lastLength = state->lastLength;
-  std::uint32_t lastDistance = state->lastDistance;
-  std::uint32_t oldDistances[4];
-  std::memcpy(oldDistances, state->oldDistances, sizeof oldDistances);
-  std::uint32_t oldDistanceIndex = state->oldDistanceIndex;
-  bool newTables = false;
-  do {
-    // Looked up before the refill, which it need not wait for (see RefillAndDecode).
-    const std::uint32_t entry = fast.main[in.bits >> (64 - kMainFastBits)];
-    in.Refill();
-    if (entry & kFastLiteral) {
-      in.Skip(FastBits(entry));
-      window[out++] = static_cast<std::uint8_t>(FastLiteralByte(entry));
-      --budget;
-      continue;
-    }
-    std::uint32_t length;
-    std::uint32_t distance;
-    if (entry & kFastCopy) {
-      in.Skip(FastBits(entry));
-      length = FastValue(entry) + in.Take(FastExtraBits(entry));
-      distance = DecodeDistance(&in, state);
-      length += LengthAdjustment(distance);
-    } else {
-      std::uint32_t s;
-      if (entry != 0) {
-        in.Skip(FastBits(entry));
-        s = FastValue(entry);
-      } else {
-        s = in.Decode(state->mainTable);
-      }
-      if (s < kLiteralSymbols) {
-        window[out++] = static_cast<std::uint8_t>(s);
-        --budget;
-        continue;
-      }
-      if (s == kNewTablesSymbol) {
-        newTables = true;
-        break;
-      }
-      if (s >= kCopySymbol) {
-        const std::uint32_t k = s - kCopySymbol;
-        length = kLengthBase[k] + kCopyMinLength + in.Take(kLengthBits[k]);
-        distance = DecodeDistance(&in, state);
-        length += LengthAdjustment(distance);
-      } else if (s == kRepeatLastSymbol) {
-        length = lastLength;
-        distance = lastDistance;
-      } else if (s < kShortCopySymbol) {
-        distance = oldDistances[(oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
-        const std::uint32_t k = in.Decode(state->repeatTable);
-        length = kLengthBase[k] + kOldCopyMinLength + in.Take(kLengthBits[k]);
-        length += LengthAdjustment(distance) + (distance >= kNearDistance);
-      } else {
-        const std::uint32_t j = s - kShortCopySymbol;
-        distance = kShortDistanceBase[j] + 1 + in.Take(kShortDistanceBits[j]);
-        length = kShortCopyLength;
-      }
-    }
-    oldDistances[oldDistanceIndex++ & 3] = distance;
-    lastDistance = distance;
-    lastLength = length;
-    CopyInsideWindow(window, out, distance, length);
-    out += length;
+    CopyWindowBytes(window, out, distance, length);
+    out = (out + length) & kWindowMask;
     budget -= static_cast<std::int32_t>(length);
-  } while (budget > 0 && in.Position() <= limits.lastStartBit);
-  StoreBits(state, in);
-  state->unpackPos = out & kWindowMask;
+  } while (budget >= 0 && in.Position() <= lastStartBit);
+  state->inputPos = in.Position() >> 3;
+  state->inputBit = in.Position() & 7;
+  state->unpackPos = out;
   state->unpackedLeft -= budgetAtStart - budget;
-  state->lastLength = lastLength;
-  state->lastDistance = lastDistance;
-  std::memcpy(state->oldDistances, oldDistances, sizeof oldDistances);
-  state->oldDistanceIndex = oldDistanceIndex;
   return newTables;
 }
 
@@ -303,10 +178,7 @@ std::int32_t UnpackEntry(UnpackState* state, std::int32_t unpackedSize, int soli
     // used up is what bounds the loop for data that produces no bytes.
     if (InputOverrun(state)) break;
     multimedia = multimedia || state->multimediaMode != 0;
-    const StepLimits limits = LimitsOf(state);
-    const bool newTables =
-        FastLoopMayStart(state, limits) ? DecodeFastSteps(state, limits) : DecodeCarefulStep(state);
-    if (newTables) ReadTables(state);
+    if (DecodeSteps(state)) ReadTables(state);
   }
   const bool sizeReached = state->unpackedLeft < 0;
   ReadTrailingTables(state);

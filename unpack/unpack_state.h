@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "unpack/decode_table.h"
-#include "unpack/fast_tables.h"
 
 inline constexpr std::uint32_t kWindowSize = 1u << 20;  // 1 MiB sliding window
 inline constexpr std::uint32_t kWindowMask = kWindowSize - 1;
@@ -52,6 +51,5 @@ struct UnpackState {
   MainTable mainTable;           // literals, copy commands, length classes
   DistanceTable distanceTable;   // distance classes
   RepeatTable repeatTable;       // length classes after an old-distance copy
-  FastTables fast;               // whole-result lookups of mainTable and distanceTable
   ChannelTable channelTables[4]; // one table per multimedia channel
 };

@@ -27,9 +27,7 @@ inline void CopyPiece(std::uint8_t* target, const std::uint8_t* source) {
 }
 
 // Copies `length` bytes, 2 or more, between ranges that do not overlap, in
-// pieces that may overlap each other inside the target (never past its end:
-// the bytes in front of the write position are the window's oldest, which a
-// copy from a full window's distance still reads).
+// pieces that may overlap each other inside the target (never past its end).
 inline void CopyApart(std::uint8_t* target, const std::uint8_t* source, std::uint32_t length) {
   if (length <= 8) {
     // Most copies are this short, and their lengths follow no pattern: four
@@ -42,16 +40,7 @@ inline void CopyApart(std::uint8_t* target, const std::uint8_t* source, std::uin
     }
     return;
   }
-  if (length <= 16) {
-    CopyPiece<std::uint64_t>(target, source);
-    CopyPiece<std::uint64_t>(target + length - 8, source + length - 8);
-    return;
-  }
-  for (std::uint32_t done = 0; done + 16 < length; done += 16) {
-    CopyPiece<std::uint64_t>(target + done, source + done);
-    CopyPiece<std::uint64_t>(target + done + 8, source + done + 8);
-  }
-  CopyPiece<std::uint64_t>(target + length - 16, source + length - 16);
+  for (std::uint32_t done = 0; done + 8 < length; done += 8) CopyPiece<std::uint64_t>(target + done, source + done);
   CopyPiece<std::uint64_t>(target + length - 8, source + length - 8);
 }
 
@@ -85,27 +74,6 @@ inline void CopyWindowBytes(std::uint8_t* window, std::uint32_t to, std::uint32_
     to = (to + 1) & kWindowMask;
     from = (from + 1) & kWindowMask;
   }
-}
-
-// CopyWindowBytes for a target that ends inside the window (to + length <=
-// kWindowSize), as the fast loop guarantees: only the source is checked.
-inline void CopyInsideWindow(std::uint8_t* window, std::uint32_t to, std::uint32_t distance,
-                             std::uint32_t length) {
-  // distance - 1 < to: a distance of 1 .. to, so the source starts inside the window before the target.
-  if (distance - 1 < to && length >= 2) {
-    std::uint8_t* target = window + to;
-    const std::uint8_t* source = target - distance;
-    if (distance >= length) {
-      CopyApart(target, source, length);
-      return;
-    }
-    if (distance >= 8) {
-      for (; length >= 8; length -= 8, target += 8, source += 8) CopyPiece<std::uint64_t>(target, source);
-      while (length-- > 0) *target++ = *source++;
-      return;
-    }
-  }
-  CopyWindowBytes(window, to, distance, length);
 }
 
 // Makes a copy of `length` bytes at `distance` the last copy and enters its
