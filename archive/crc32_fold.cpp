@@ -1,6 +1,7 @@
 #include "archive/crc32_fold.h"
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
 
 namespace {
@@ -32,7 +33,26 @@ __attribute__((target("pclmul,sse2"))) __m128i Load(const std::uint8_t* p) {
 
 }  // namespace
 
-bool Crc32FoldAvailable() { return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2"); }
+namespace {
+
+// Asked of the processor directly: the compiler's own feature check brings a
+// table of every processor model into the setup program.
+bool ProcessorCanFold() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  return (ecx & bit_PCLMUL) != 0 && (edx & bit_SSE2) != 0;
+}
+
+// Asked once: under a hypervisor every CPUID is a trip out of the machine.
+// -1 until then; every caller would store the same answer.
+int canFold = -1;
+
+}  // namespace
+
+bool Crc32FoldAvailable() {
+  if (canFold < 0) canFold = ProcessorCanFold() ? 1 : 0;
+  return canFold != 0;
+}
 
 __attribute__((target("pclmul,sse2"))) std::uint32_t Crc32Fold(std::uint32_t state, const std::uint8_t* data,
                                                               std::uint32_t count) {
