@@ -1,7 +1,9 @@
 // Huffman tables: the quick lookup must decode exactly as the comparison walk
 // over `limits` for every 16-bit pattern, whatever lengths the stream carries
 // (over-full, incomplete, single-symbol, all zero) and whatever an earlier
-// build left in `symbols`.
+// build left in `symbols`; where its entries hold what a symbol stands for
+// (a literal's byte, a length or distance base and its extra bits), they must
+// hold it for the symbol that the walk finds.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -50,6 +52,13 @@ template <typename Table>
 void ExpectDecodesLikeReference(UnpackState* state, const Table& table,
                                 const char* what) {
   for (std::uint32_t pattern = 0; pattern < 0x10000; ++pattern) {
+    const Decoded walked = ReferenceDecode(table, pattern);
+    const std::uint32_t entry = LookUpEntry(table, pattern);
+    if (entry != MakeQuickEntry(Table::kKind, walked.symbol, walked.bits)) {
+      ADD_FAILURE() << what << ": pattern " << pattern << " looks up entry " << entry << ", expected the one of symbol "
+                    << walked.symbol << "/" << walked.bits << " bits";
+      return;
+    }
     const Decoded fast = DecodeAt(state, table, pattern);
     const Decoded reference = ReferenceDecode(table, pattern);
     if (fast.symbol != reference.symbol || fast.bits != reference.bits) {
@@ -121,8 +130,8 @@ std::vector<std::uint8_t> CompleteLengths(std::mt19937* random, int symbols, int
   return lengths;
 }
 
-template <int Capacity, int QuickBits>
-void CheckRandomSets(UnpackState* state, DecodeTableOf<Capacity, QuickBits>* table, std::uint32_t seed,
+template <int Capacity, int QuickBits, QuickKind Kind>
+void CheckRandomSets(UnpackState* state, DecodeTableOf<Capacity, QuickBits, Kind>* table, std::uint32_t seed,
                      int rounds) {
   std::mt19937 random(seed);
   for (int round = 0; round < rounds; ++round) {

@@ -12,8 +12,8 @@ constexpr std::uint32_t kLimitClamp = 0xFFFF;
 // 0xFFFF (above every pattern, since the low bit is cleared). So the prefixes of
 // length-i codes form the run from limits[i - 1] to limits[i] (counted in
 // prefixes), and each code of length i covers 1 << (quickBits - i) of them.
-void BuildQuickLookup(const DecodeTableHead& head, const std::uint32_t* symbols, std::uint16_t* quick,
-                      std::uint32_t quickBits) {
+void BuildQuickLookup(const DecodeTableHead& head, const std::uint32_t* symbols, std::uint32_t* quick,
+                      std::uint32_t quickBits, QuickKind kind) {
   const std::uint32_t prefixShift = 16 - quickBits;
   const std::uint32_t prefixes = 1u << quickBits;
   std::uint32_t prefix = 0;
@@ -24,7 +24,7 @@ void BuildQuickLookup(const DecodeTableHead& head, const std::uint32_t* symbols,
     for (std::uint32_t code = 0; prefix < end; ++code, prefix += run) {
       std::uint32_t index = code + head.firstIndex[length];
       if (index >= head.symbolCount) index = 0;
-      const auto entry = static_cast<std::uint16_t>((symbols[index] << kQuickSymbolShift) | length);
+      const std::uint32_t entry = MakeQuickEntry(kind, symbols[index], length);
       std::fill_n(quick + prefix, run, entry);
     }
   }
@@ -34,7 +34,7 @@ void BuildQuickLookup(const DecodeTableHead& head, const std::uint32_t* symbols,
 }  // namespace
 
 void BuildDecodeTableParts(const std::uint8_t* lengths, DecodeTableHead* head, std::uint32_t* symbols,
-                           std::uint32_t n, std::uint16_t* quick, std::uint32_t quickBits) {
+                           std::uint32_t n, std::uint32_t* quick, std::uint32_t quickBits, QuickKind kind) {
   std::uint32_t count[16] = {};
   for (std::uint32_t s = 0; s < n; ++s) ++count[lengths[s] & 15];
   count[0] = 0;
@@ -56,5 +56,5 @@ void BuildDecodeTableParts(const std::uint8_t* lengths, DecodeTableHead* head, s
     if (length != 0) symbols[next[length]++] = s;
   }
   head->symbolCount = n;
-  BuildQuickLookup(*head, symbols, quick, quickBits);
+  BuildQuickLookup(*head, symbols, quick, quickBits, kind);
 }

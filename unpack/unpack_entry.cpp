@@ -40,33 +40,22 @@ struct BitAccumulator {
     count |= 56;
   }
   std::uint32_t Position() const { return next * 8 - count; }  // in bits
-  std::uint32_t Take(std::uint32_t n) {  // n may be 0
-    const std::uint32_t value = static_cast<std::uint32_t>(bits >> 48) >> (16 - n);
+  std::uint32_t Top16() const { return static_cast<std::uint32_t>(bits >> 48); }
+  void Skip(std::uint32_t n) {
     bits <<= n;
     count -= n;
+  }
+  std::uint32_t Take(std::uint32_t n) {  // n may be 0
+    const std::uint32_t value = Top16() >> (16 - n);
+    Skip(n);
     return value;
   }
+  // The quick entry for the code in front and its bits consumed.
   template <typename Table>
   std::uint32_t Decode(const Table& table) {
-    std::uint32_t length;
-    const std::uint32_t symbol = DecodePattern(table, static_cast<std::uint32_t>(bits >> 48), &length);
-    bits <<= length;
-    count -= length;
-    return symbol;
-  }
-  // Refills and decodes one symbol. The quick lookup reads the register as it
-  // was before the refill, so it need not wait for the load: at a step's start
-  // at most one step (51 bits) has been taken since the last refill, which
-  // leaves at least 13 stream bits at the top, enough for the lookup.
-  template <typename Table>
-  std::uint32_t RefillAndDecode(const Table& table) {
-    const std::uint32_t quick = table.quick[bits >> (64 - Table::kQuickBits)];
-    Refill();
-    if (quick == 0) return Decode(table);  // a longer code, read from the refilled register
-    const std::uint32_t length = quick & ((1u << kQuickSymbolShift) - 1);
-    bits <<= length;
-    count -= length;
-    return quick >> kQuickSymbolShift;
+    const std::uint32_t entry = LookUpEntry(table, Top16());
+    Skip(EntryCodeLength(entry));
+    return entry;
   }
 };
 
@@ -107,46 +96,68 @@ bool DecodeSteps(UnpackState* state) {
   in.Refill();
   in.Take(state->inputBit);
   std::uint32_t out = state->unpackPos;
+  // Also in locals for the same reason: the copy history.
+  std::uint32_t oldDistances[4];
+  std::memcpy(oldDistances, state->oldDistances, sizeof oldDistances);
+  std::uint32_t oldDistanceIndex = state->oldDistanceIndex;
+  std::uint32_t lastLength = state->lastLength;
+  std::uint32_t lastDistance = state->lastDistance;
+  const MainTable& mainTable = state->mainTable;
   bool newTables = false;
   do {
-    const std::uint32_t s = in.RefillAndDecode(state->mainTable);
-    if (s < kLiteralSymbols) {
-      window[out] = static_cast<std::uint8_t>(s);
+    // The lookup reads the register as the last step left it, so it need not
+    // wait for the refill's load: a step takes at most 51 of the 64 stream
+    // bits a refill leaves, so 13 or more are still there.
+    std::uint32_t entry = mainTable.quick[in.bits >> (64 - MainTable::kQuickBits)];
+    in.Refill();
+    if (entry == 0) entry = LookUpEntry(mainTable, in.Top16());  // a longer code
+    in.Skip(EntryCodeLength(entry));
+    if (entry & kMainLiteral) {
+      window[out] = static_cast<std::uint8_t>(EntryByteValue(entry));
       out = (out + 1) & kWindowMask;
       --budget;
       continue;
     }
-    if (s == kNewTablesSymbol) {
-      newTables = true;
-      break;
-    }
     // The step's refill left 56 bits: the symbol's 15 and the copy's 36 fit.
     std::uint32_t length;
     std::uint32_t distance;
-    if (s >= kCopySymbol) {
-      const std::uint32_t k = s - kCopySymbol;
-      length = kLengthBase[k] + kCopyMinLength + in.Take(kLengthBits[k]);
+    if (entry & kMainCopy) {
+      length = EntryByteValue(entry) + in.Take(EntryLengthBits(entry));
       const std::uint32_t d = in.Decode(state->distanceTable);
-      distance = kDistanceBase[d] + 1 + in.Take(kDistanceBits[d]);
+      distance = EntryDistance(d) + in.Take(EntryDistanceBits(d));
       length += LengthAdjustment(distance);
-    } else if (s == kRepeatLastSymbol) {
-      length = state->lastLength;
-      distance = state->lastDistance;
-    } else if (s < kShortCopySymbol) {
-      distance = state->oldDistances[(state->oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
-      const std::uint32_t k = in.Decode(state->repeatTable);
-      length = kLengthBase[k] + kOldCopyMinLength + in.Take(kLengthBits[k]);
-      length += LengthAdjustment(distance) + (distance >= kNearDistance);
     } else {
-      const std::uint32_t j = s - kShortCopySymbol;
-      distance = kShortDistanceBase[j] + 1 + in.Take(kShortDistanceBits[j]);
-      length = kShortCopyLength;
+      const std::uint32_t s = MainEntrySymbol(entry);
+      if (s == kNewTablesSymbol) {
+        newTables = true;
+        break;
+      }
+      if (s == kRepeatLastSymbol) {
+        length = lastLength;
+        distance = lastDistance;
+      } else if (s < kShortCopySymbol) {
+        distance = oldDistances[(oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
+        const std::uint32_t k = in.Decode(state->repeatTable);
+        length = EntryByteValue(k) + in.Take(EntryLengthBits(k));
+        length += LengthAdjustment(distance) + (distance >= kNearDistance);
+      } else {
+        const std::uint32_t j = s - kShortCopySymbol;
+        distance = kShortDistanceBase[j] + 1 + in.Take(kShortDistanceBits[j]);
+        length = kShortCopyLength;
+      }
     }
-    RecordCopy(state, length, distance);
+    oldDistances[oldDistanceIndex & 3] = distance;
+    ++oldDistanceIndex;
+    lastDistance = distance;
+    lastLength = length;
     CopyWindowBytes(window, out, distance, length);
     out = (out + length) & kWindowMask;
     budget -= static_cast<std::int32_t>(length);
   } while (budget >= 0 && in.Position() <= lastStartBit);
+  std::memcpy(state->oldDistances, oldDistances, sizeof oldDistances);
+  state->oldDistanceIndex = oldDistanceIndex;
+  state->lastLength = lastLength;
+  state->lastDistance = lastDistance;
   state->inputPos = in.Position() >> 3;
   state->inputBit = in.Position() & 7;
   state->unpackPos = out;

@@ -44,11 +44,38 @@ inline void CopyApart(std::uint8_t* target, const std::uint8_t* source, std::uin
   CopyPiece<std::uint64_t>(target + length - 8, source + length - 8);
 }
 
+// The piece of the over-running copy: 16 bytes, which the compiler moves in one
+// vector register where the target has them.
+struct OverCopyPiece {
+  std::uint64_t low, high;
+};
+inline constexpr std::uint32_t kOverCopyPiece = sizeof(OverCopyPiece);
+static_assert(kOverCopyPiece == 16);
+
 // window[to + i] = window[to + i - distance] for i = 0 .. length - 1, one byte
 // after the other (so a distance below the length repeats the last `distance`
 // bytes), all positions taken modulo the window size.
 inline void CopyWindowBytes(std::uint8_t* window, std::uint32_t to, std::uint32_t distance,
                             std::uint32_t length) {
+  // A source 16 or more bytes back, neither range across the window's end:
+  // 16-byte pieces, each read whole before it is written and none reading what
+  // it writes. The last piece may run up to 15 bytes past the copy's end, into
+  // the oldest bytes of the window, which a later copy may still read; the 16
+  // bytes there are read first and put back after.
+  if (distance >= kOverCopyPiece && distance <= to && to + length + kOverCopyPiece <= kWindowSize) {
+    std::uint8_t* target = window + to;
+    const std::uint8_t* source = target - distance;
+    std::uint8_t* const end = target + length;
+    OverCopyPiece beyond;
+    std::memcpy(&beyond, end, sizeof beyond);
+    do {
+      CopyPiece<OverCopyPiece>(target, source);
+      target += sizeof(OverCopyPiece);
+      source += sizeof(OverCopyPiece);
+    } while (target < end);
+    std::memcpy(end, &beyond, sizeof beyond);
+    return;
+  }
   std::uint32_t from = (to - distance) & kWindowMask;
   const bool wraps = to + length > kWindowSize || from + length > kWindowSize;
   // Source and target apart (the usual case): the byte order does not matter.
