@@ -35,26 +35,35 @@ void BuildQuickLookup(const DecodeTableHead& head, const std::uint32_t* symbols,
 
 void BuildDecodeTableParts(const std::uint8_t* lengths, DecodeTableHead* head, std::uint32_t* symbols,
                            std::uint32_t n, std::uint32_t* quick, std::uint32_t quickBits, QuickKind kind) {
-  std::uint32_t count[16] = {};
-  for (std::uint32_t s = 0; s < n; ++s) ++count[lengths[s] & 15];
+  // Four counts per length, summed after: consecutive equal lengths (runs of
+  // zeros above all) would otherwise wait on each other's increment.
+  std::uint32_t counts[4][16] = {};
+  std::uint32_t s = 0;
+  for (; s + 4 <= n; s += 4) {
+    for (std::uint32_t lane = 0; lane < 4; ++lane) ++counts[lane][lengths[s + lane] & 15];
+  }
+  for (; s < n; ++s) ++counts[0][lengths[s] & 15];
+  std::uint32_t count[16];
+  for (int i = 0; i < 16; ++i) count[i] = counts[0][i] + counts[1][i] + counts[2][i] + counts[3][i];
   count[0] = 0;
 
-  std::uint32_t next[16];
+  // Where the next symbol of each length goes; uncoded symbols go to a scratch
+  // list, so that sorting needs no branch on the length.
+  std::uint32_t uncoded[kMainSymbols];
+  static_assert(kMainSymbols >= kChannelSymbols, "the largest table");
+  std::uint32_t* next[16];
   std::uint32_t codes = 0;  // codes so far, scaled to the current length, times two
   head->limits[0] = 0;
   head->firstIndex[0] = 0;
-  next[0] = 0;
+  next[0] = uncoded;
   for (int i = 1; i < 16; ++i) {
     codes = 2 * (codes + count[i]);
     const std::uint32_t limit = codes << (15 - i);
     head->limits[i] = limit > kLimitClamp ? kLimitClamp : limit;
     head->firstIndex[i] = head->firstIndex[i - 1] + count[i - 1];
-    next[i] = head->firstIndex[i];
+    next[i] = symbols + head->firstIndex[i];
   }
-  for (std::uint32_t s = 0; s < n; ++s) {
-    const std::uint32_t length = lengths[s] & 15;
-    if (length != 0) symbols[next[length]++] = s;
-  }
+  for (s = 0; s < n; ++s) *next[lengths[s] & 15]++ = s;
   head->symbolCount = n;
   BuildQuickLookup(*head, symbols, quick, quickBits, kind);
 }

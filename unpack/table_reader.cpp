@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "unpack/bit_accumulator.h"
 #include "unpack/bit_input.h"
 #include "unpack/code_tables.h"
 #include "unpack/huffman.h"
@@ -18,29 +19,66 @@ static_assert(kLongZerosCode == kBitLengthSymbols - 1, "the last code-length sym
 // peek's three bytes plus the bytes a 15-bit code may move past.
 constexpr std::int64_t kTrailingTableMinBytes = 5;
 
+// Puts what code-length symbol `code` says at position i of the set and
+// returns the next position; `readBits(n)` gives a run's count bits.
+template <typename ReadBitsFunction>
+int PutCodeLengths(std::uint32_t code, const std::uint8_t* previous, std::uint8_t* lengths, int i, int setSize,
+                   ReadBitsFunction readBits) {
+  if (code < kRepeatPreviousCode) {
+    lengths[i] = static_cast<std::uint8_t>((code + previous[i]) & 15);
+    return i + 1;
+  }
+  int run;
+  std::uint8_t value = 0;
+  if (code == kRepeatPreviousCode) {
+    run = static_cast<int>(readBits(2)) + 3;
+    // A repeat at the very start has nothing to repeat; it is taken as zeros
+    // rather than reading in front of the list.
+    if (i > 0) value = lengths[i - 1];
+  } else if (code == kShortZerosCode) {
+    run = static_cast<int>(readBits(3)) + 3;
+  } else {
+    run = static_cast<int>(readBits(7)) + 11;
+  }
+  // A run past the end of the set is cut there.
+  for (; run > 0 && i < setSize; --run) lengths[i++] = value;
+  return i;
+}
+
+// Code-length symbols start through the bit accumulator while its refill
+// stays inside the buffer; this is also short of the byte-wise threshold, so
+// the refills happen where they would without it.
+constexpr std::uint32_t kFastCodeLengthsUntil = kInputBufferSize - 16;  // last byte a fast symbol starts at
+static_assert(LastRefilledByte(kFastCodeLengthsUntil) < kInputBufferSize);
+static_assert(kFastCodeLengthsUntil <= kCodeLengthRefillAfter);
+constexpr std::uint32_t kMaxCodeLengthStepBits = 15 + 7;  // a code-length code and a long run's count
+static_assert(kMaxCodeLengthStepBits <= 56, "a refill leaves room for a whole symbol");
+
+// Reads code-length symbols from position i on, the first one at least, while
+// they start at or before kFastCodeLengthsUntil; returns the position reached.
+int ReadCodeLengthsFast(UnpackState* state, std::uint8_t* lengths, int i, int setSize) {
+  const std::uint8_t* previous = state->previousLengths;
+  const BitLengthTable& table = state->bitLengthTable;
+  BitAccumulator in = StartAccumulator(state);
+  do {
+    in.Refill();
+    const std::uint32_t code = EntrySymbol(in.Decode(table));
+    i = PutCodeLengths(code, previous, lengths, i, setSize, [&in](std::uint32_t n) { return in.Take(n); });
+  } while (i < setSize && in.Position() <= kFastCodeLengthsUntil * 8 + 7);
+  StoreAccumulatorPosition(in, state);
+  return i;
+}
+
 void ReadCodeLengths(UnpackState* state, std::uint8_t* lengths, int setSize) {
   for (int i = 0; i < setSize;) {
     if (state->inputPos > kCodeLengthRefillAfter) FillInput(state, 0);
-    const std::uint32_t code = DecodeSymbol(state, state->bitLengthTable);
-    if (code < kRepeatPreviousCode) {
-      lengths[i] = static_cast<std::uint8_t>((code + state->previousLengths[i]) & 15);
-      ++i;
+    if (state->inputPos <= kFastCodeLengthsUntil) {
+      i = ReadCodeLengthsFast(state, lengths, i, setSize);
       continue;
     }
-    int run;
-    std::uint8_t value = 0;
-    if (code == kRepeatPreviousCode) {
-      run = static_cast<int>(ReadBits(state, 2)) + 3;
-      // A repeat at the very start has nothing to repeat; it is taken as zeros
-      // rather than reading in front of the list.
-      if (i > 0) value = lengths[i - 1];
-    } else if (code == kShortZerosCode) {
-      run = static_cast<int>(ReadBits(state, 3)) + 3;
-    } else {
-      run = static_cast<int>(ReadBits(state, 7)) + 11;
-    }
-    // A run past the end of the set is cut there.
-    for (; run > 0 && i < setSize; --run) lengths[i++] = value;
+    const std::uint32_t code = DecodeSymbol(state, state->bitLengthTable);
+    i = PutCodeLengths(code, state->previousLengths, lengths, i, setSize,
+                       [state](std::uint32_t n) { return ReadBits(state, n); });
   }
 }
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 
+#include "unpack/bit_accumulator.h"
 #include "unpack/bit_input.h"
 #include "unpack/code_tables.h"
 #include "unpack/huffman.h"
@@ -15,59 +16,14 @@
 
 namespace {
 
-std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
-  std::uint64_t value;
-  std::memcpy(&value, p, sizeof value);
-  if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap64(value);
-  return value;
-}
-
-// The main loop's bits, kept in a 64-bit register between steps so that a
-// symbol costs a lookup and a shift. `next` is the buffer byte to load next;
-// the stream position is next * 8 - count bits.
-struct BitAccumulator {
-  const std::uint8_t* input;
-  std::uint64_t bits;   // unconsumed bits, left-justified
-  std::uint32_t count;  // how many of them are valid
-  std::uint32_t next;
-
-  // Tops the register up to 56..63 valid bits with one 8-byte load. Bits past
-  // `count` already in the register are the same stream bits the load brings,
-  // so afterwards all 64 bits of the register are stream bits.
-  void Refill() {
-    bits |= LoadBigEndian64(input + next) >> count;
-    next += (63 - count) >> 3;
-    count |= 56;
-  }
-  std::uint32_t Position() const { return next * 8 - count; }  // in bits
-  std::uint32_t Top16() const { return static_cast<std::uint32_t>(bits >> 48); }
-  void Skip(std::uint32_t n) {
-    bits <<= n;
-    count -= n;
-  }
-  std::uint32_t Take(std::uint32_t n) {  // n may be 0
-    const std::uint32_t value = Top16() >> (16 - n);
-    Skip(n);
-    return value;
-  }
-  // The quick entry for the code in front and its bits consumed.
-  template <typename Table>
-  std::uint32_t Decode(const Table& table) {
-    const std::uint32_t entry = LookUpEntry(table, Top16());
-    Skip(EntryCodeLength(entry));
-    return entry;
-  }
-};
-
 // Every step starts with a refill, after which a whole step fits in the
 // register; the lookup before that refill sees what the last step left.
 constexpr std::uint32_t kMaxStepBits = 51;  // symbol 15 + length 5 + distance 15 + 16
 static_assert(kMaxStepBits <= 56, "a refill leaves room for a whole step");
 static_assert(64 - kMaxStepBits >= MainTable::kQuickBits, "the quick lookup needs no refill");
 // Refills happen at a step's start, which is at a byte no later than
-// kMainLoopRefillAfter; the register holds up to 63 bits, so the 8-byte load
-// starts at most (7 + 63) / 8 bytes further on.
-static_assert(kMainLoopRefillAfter + (7 + 63) / 8 + 8 <= kInputBufferSize);
+// kMainLoopRefillAfter.
+static_assert(LastRefilledByte(kMainLoopRefillAfter) < kInputBufferSize);
 
 std::uint32_t LengthAdjustment(std::uint32_t distance) {
   return (distance >= kFarDistance) + (distance >= kMidDistance);
@@ -92,9 +48,7 @@ bool DecodeSteps(UnpackState* state) {
   const std::uint32_t lastStartBit = lastStartByte * 8 + 7;
   // Kept in locals: window stores may alias the state, so fields would be
   // reloaded after every byte.
-  BitAccumulator in{state->inputBuffer, 0, 0, state->inputPos};
-  in.Refill();
-  in.Take(state->inputBit);
+  BitAccumulator in = StartAccumulator(state);
   std::uint32_t out = state->unpackPos;
   // Also in locals for the same reason: the copy history.
   std::uint32_t oldDistances[4];
@@ -158,8 +112,7 @@ bool DecodeSteps(UnpackState* state) {
   state->oldDistanceIndex = oldDistanceIndex;
   state->lastLength = lastLength;
   state->lastDistance = lastDistance;
-  state->inputPos = in.Position() >> 3;
-  state->inputBit = in.Position() & 7;
+  StoreAccumulatorPosition(in, state);
   state->unpackPos = out;
   state->unpackedLeft -= budgetAtStart - budget;
   return newTables;
