@@ -41,7 +41,6 @@ bool DecodeSteps(UnpackState* state) {
                                  ? kWindowSize
                                  : (state->flushedPos - state->unpackPos) & kWindowMask;
   const std::int32_t budgetAtStart = std::min(state->unpackedLeft, static_cast<std::int32_t>(room - kFlushMargin));
-  std::int32_t budget = budgetAtStart;
   const std::uint32_t lastStartByte = state->inputTop < static_cast<std::int32_t>(kMainLoopRefillAfter)
                                           ? static_cast<std::uint32_t>(state->inputTop)
                                           : kMainLoopRefillAfter;
@@ -57,57 +56,67 @@ bool DecodeSteps(UnpackState* state) {
   std::uint32_t lastLength = state->lastLength;
   std::uint32_t lastDistance = state->lastDistance;
   const MainTable& mainTable = state->mainTable;
+  const std::uint32_t outAtStart = out;
+  std::int32_t budget = budgetAtStart;
   bool newTables = false;
   do {
-    // The lookup reads the register as the last step left it, so it need not
-    // wait for the refill's load: a step takes at most 51 of the 64 stream
-    // bits a refill leaves, so 13 or more are still there.
-    std::uint32_t entry = mainTable.quick[in.bits >> (64 - MainTable::kQuickBits)];
-    in.Refill();
-    if (entry == 0) entry = LookUpEntry(mainTable, in.Top16());  // a longer code
-    in.Skip(EntryCodeLength(entry));
-    if (entry & kMainLiteral) {
-      window[out] = static_cast<std::uint8_t>(EntryByteValue(entry));
-      out = (out + 1) & kWindowMask;
-      --budget;
-      continue;
-    }
-    // The step's refill left 56 bits: the symbol's 15 and the copy's 36 fit.
-    std::uint32_t length;
-    std::uint32_t distance;
-    if (entry & kMainCopy) {
-      length = EntryByteValue(entry) + in.Take(EntryLengthBits(entry));
-      const std::uint32_t d = in.Decode(state->distanceTable);
-      distance = EntryDistance(d) + in.Take(EntryDistanceBits(d));
-      length += LengthAdjustment(distance);
-    } else {
-      const std::uint32_t s = MainEntrySymbol(entry);
-      if (s == kNewTablesSymbol) {
-        newTables = true;
-        break;
+    // Steps that certainly may start, as none takes more than kMaxStepBits
+    // bits or writes more than kMaxCopyLength bytes: the checks run once per
+    // batch. The caller has checked that the first step may run.
+    std::uint32_t steps = 1 + std::min((lastStartBit - in.Position()) / kMaxStepBits,
+                                       static_cast<std::uint32_t>(budget) / kMaxCopyLength);
+    do {
+      // The lookup reads the register as the last step left it, so it need not
+      // wait for the refill's load: a step takes at most 51 of the 64 stream
+      // bits a refill leaves, so 13 or more are still there.
+      std::uint32_t entry = mainTable.quick[in.bits >> (64 - MainTable::kQuickBits)];
+      in.Refill();
+      if (entry == 0) entry = LookUpEntry(mainTable, in.Top16());  // a longer code
+      in.Skip(EntryCodeLength(entry));
+      if (entry & kMainLiteral) {
+        window[out] = static_cast<std::uint8_t>(EntryByteValue(entry));
+        out = (out + 1) & kWindowMask;
+        continue;
       }
-      if (s == kRepeatLastSymbol) {
-        length = lastLength;
-        distance = lastDistance;
-      } else if (s < kShortCopySymbol) {
-        distance = oldDistances[(oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
-        const std::uint32_t k = in.Decode(state->repeatTable);
-        length = EntryByteValue(k) + in.Take(EntryLengthBits(k));
-        length += LengthAdjustment(distance) + (distance >= kNearDistance);
+      // The step's refill left 56 bits: the symbol's 15 and the copy's 36 fit.
+      std::uint32_t length;
+      std::uint32_t distance;
+      if (entry & kMainCopy) {
+        length = EntryByteValue(entry) + in.Take(EntryLengthBits(entry));
+        const std::uint32_t d = in.Decode(state->distanceTable);
+        distance = EntryDistance(d) + in.Take(EntryDistanceBits(d));
+        length += LengthAdjustment(distance);
       } else {
-        const std::uint32_t j = s - kShortCopySymbol;
-        distance = kShortDistanceBase[j] + 1 + in.Take(kShortDistanceBits[j]);
-        length = kShortCopyLength;
+        const std::uint32_t s = MainEntrySymbol(entry);
+        if (s == kNewTablesSymbol) {
+          newTables = true;
+          break;
+        }
+        if (s == kRepeatLastSymbol) {
+          length = lastLength;
+          distance = lastDistance;
+        } else if (s < kShortCopySymbol) {
+          distance = oldDistances[(oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
+          const std::uint32_t k = in.Decode(state->repeatTable);
+          length = EntryByteValue(k) + in.Take(EntryLengthBits(k));
+          length += LengthAdjustment(distance) + (distance >= kNearDistance);
+        } else {
+          const std::uint32_t j = s - kShortCopySymbol;
+          distance = kShortDistanceBase[j] + 1 + in.Take(kShortDistanceBits[j]);
+          length = kShortCopyLength;
+        }
       }
-    }
-    oldDistances[oldDistanceIndex & 3] = distance;
-    ++oldDistanceIndex;
-    lastDistance = distance;
-    lastLength = length;
-    CopyWindowBytes(window, out, distance, length);
-    out = (out + length) & kWindowMask;
-    budget -= static_cast<std::int32_t>(length);
-  } while (budget >= 0 && in.Position() <= lastStartBit);
+      oldDistances[oldDistanceIndex & 3] = distance;
+      ++oldDistanceIndex;
+      lastDistance = distance;
+      lastLength = length;
+      CopyWindowBytes(window, out, distance, length);
+      out = (out + length) & kWindowMask;
+    } while (--steps != 0);
+    // Less than a window is produced between two flushes, so the masked
+    // difference is the count.
+    budget = budgetAtStart - static_cast<std::int32_t>((out - outAtStart) & kWindowMask);
+  } while (!newTables && budget >= 0 && in.Position() <= lastStartBit);
   std::memcpy(state->oldDistances, oldDistances, sizeof oldDistances);
   state->oldDistanceIndex = oldDistanceIndex;
   state->lastLength = lastLength;

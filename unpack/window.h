@@ -57,12 +57,14 @@ static_assert(kOverCopyPiece == 16);
 // bytes), all positions taken modulo the window size.
 inline void CopyWindowBytes(std::uint8_t* window, std::uint32_t to, std::uint32_t distance,
                             std::uint32_t length) {
-  // A source 16 or more bytes back, neither range across the window's end:
-  // 16-byte pieces, each read whole before it is written and none reading what
-  // it writes. The last piece may run up to 15 bytes past the copy's end, into
-  // the oldest bytes of the window, which a later copy may still read; the 16
-  // bytes there are read first and put back after.
-  if (distance >= kOverCopyPiece && distance <= to && to + length + kOverCopyPiece <= kWindowSize) {
+  // Neither range across the window's end, and the source 16 or more bytes
+  // back or wholly in front of the target: 16-byte pieces, each read whole
+  // before it is written, none reading what the copy writes. The last piece
+  // may run up to 15 bytes past the copy's end, into the oldest bytes of the
+  // window, which a later copy may still read; the 16 bytes there are read
+  // first and put back after.
+  if ((distance >= kOverCopyPiece || length <= distance) && distance <= to &&
+      to + length + kOverCopyPiece <= kWindowSize) {
     std::uint8_t* target = window + to;
     const std::uint8_t* source = target - distance;
     std::uint8_t* const end = target + length;
