@@ -207,4 +207,128 @@ TEST(UnpackFastLoop, LookupsAfterTheLongestStepsReadTheRightBits) {
   }
 }
 
+// A valid stream of random steps that runs the window round more than twice,
+// with copies from every distance class up to the whole window (the 16-byte
+// copies run past their end into exactly the oldest bytes, which the longest
+// distances read next), and a new table set every few thousand steps, of two
+// shapes so that literals and copies change code lengths. The generator
+// follows the copy history as the decoder must and produces the bytes itself,
+// one at a time, as an independent reference.
+struct ValidStreamWriter {
+  std::mt19937 random{77};
+  std::vector<std::uint8_t> expected;  // the stream's bytes since the window was cleared
+  std::uint32_t oldDistances[4] = {};
+  std::uint32_t oldDistanceIndex = 0;
+  std::uint32_t lastLength = 0;
+  std::uint32_t lastDistance = 0;
+  std::vector<Code> main, distance, repeat;
+
+  void PutTableSet(BitWriter* writer, bool shortLiterals) {
+    std::vector<std::uint8_t> lengths(kLzSetSize);
+    // 256 x 9 + 42 x 9 bits, or 256 x 10 + 42 x 6 bits: both prefix codes.
+    for (int s = 0; s < kMainSymbols; ++s) lengths[s] = s < 256 ? (shortLiterals ? 9 : 10) : (shortLiterals ? 9 : 6);
+    for (int d = 0; d < kDistanceSymbols; ++d) lengths[kMainSymbols + d] = 6;
+    for (int k = 0; k < kRepeatSymbols; ++k) lengths[kMainSymbols + kDistanceSymbols + k] = 5;
+    PutLzTableSet(writer, lengths);
+    main = CanonicalCodes({lengths.begin(), lengths.begin() + kMainSymbols});
+    distance = CanonicalCodes({lengths.begin() + kMainSymbols, lengths.begin() + kMainSymbols + kDistanceSymbols});
+    repeat = CanonicalCodes({lengths.begin() + kMainSymbols + kDistanceSymbols, lengths.end()});
+  }
+  void Put(BitWriter* writer, const Code& code) { PutBits(writer, code.bits, code.length); }
+  std::uint32_t PutExtra(BitWriter* writer, int bits, std::uint32_t value) {
+    value &= (1u << bits) - 1;
+    if (bits != 0) PutBits(writer, value, bits);
+    return value;
+  }
+  std::uint32_t PutExtra(BitWriter* writer, int bits) { return PutExtra(writer, bits, random()); }
+  void Copy(std::uint32_t length, std::uint32_t dist) {
+    // Distance 0 reads the byte about to be replaced: the one a whole window
+    // back. In front of the first byte the cleared window holds zeros.
+    const std::size_t back = dist == 0 ? kWindowSize : dist;
+    for (std::uint32_t i = 0; i < length; ++i) {
+      const std::size_t at = expected.size();
+      expected.push_back(at >= back ? expected[at - back] : 0);
+    }
+  }
+  // Writes one step; returns the bytes it produces.
+  std::uint32_t PutStep(BitWriter* writer) {
+    const std::uint32_t pick = random() % 100;
+    if (pick < 40) {
+      const std::uint32_t literal = random() % 256;
+      Put(writer, main[literal]);
+      expected.push_back(static_cast<std::uint8_t>(literal));
+      return 1;
+    }
+    std::uint32_t length;
+    std::uint32_t dist;
+    if (pick < 75) {
+      const std::uint32_t k = random() % kLengthClasses;
+      Put(writer, main[kCopySymbol + k]);
+      length = kLengthBase[k] + kCopyMinLength + PutExtra(writer, kLengthBits[k]);
+      // Half the copies reach into the last two classes: up to the whole window.
+      // A quarter of those read the oldest 32 bytes of the window.
+      const std::uint32_t d = random() % 2 ? kDistanceClasses - 1 - random() % 2 : random() % kDistanceClasses;
+      Put(writer, distance[d]);
+      const bool oldest = d == kDistanceClasses - 1 && random() % 4 == 0;
+      dist = kDistanceBase[d] + 1 + PutExtra(writer, kDistanceBits[d], oldest ? 0xFFFF - random() % 32 : random());
+      length += (dist >= kFarDistance) + (dist >= kMidDistance);
+    } else if (pick < 80) {
+      Put(writer, main[kRepeatLastSymbol]);
+      length = lastLength;
+      dist = lastDistance;
+    } else if (pick < 90) {
+      const std::uint32_t back = 1 + random() % 4;
+      Put(writer, main[kRepeatLastSymbol + back]);
+      dist = oldDistances[(oldDistanceIndex - back) & 3];
+      const std::uint32_t k = random() % kRepeatSymbols;
+      Put(writer, repeat[k]);
+      length = kLengthBase[k] + kOldCopyMinLength + PutExtra(writer, kLengthBits[k]) + (dist >= kFarDistance) +
+               (dist >= kMidDistance) + (dist >= kNearDistance);
+    } else {
+      const std::uint32_t j = random() % kShortDistanceClasses;
+      Put(writer, main[kShortCopySymbol + j]);
+      dist = kShortDistanceBase[j] + 1 + PutExtra(writer, kShortDistanceBits[j]);
+      length = kShortCopyLength;
+    }
+    Copy(length, dist);
+    oldDistances[oldDistanceIndex++ & 3] = dist;
+    lastDistance = dist;
+    lastLength = length;
+    return length;
+  }
+};
+
+TEST(UnpackFastLoop, LongValidStreamsAcrossTheWindowEndAndTableChanges) {
+  auto fast = MakeDecoderState();
+  auto careful = MakeDecoderState();
+  ValidStreamWriter generator;
+  // A non-solid entry that wraps the window, then a solid one that goes on with it.
+  for (int entry = 0; entry < 2; ++entry) {
+    BitWriter writer{};
+    if (entry == 0) generator.PutTableSet(&writer, true);
+    std::int64_t size = 0;
+    for (int step = 1; size < 2300000; ++step) {
+      if (step % 3000 == 0) {
+        generator.Put(&writer, generator.main[kNewTablesSymbol]);
+        generator.PutTableSet(&writer, step % 6000 != 0);
+      }
+      size += generator.PutStep(&writer);
+    }
+    const std::size_t entryStart = generator.expected.size() - static_cast<std::size_t>(size);
+    const std::vector<std::uint8_t> expected(generator.expected.begin() + entryStart, generator.expected.end());
+    const std::vector<std::uint8_t> packed = Finished(writer);
+    std::int32_t fastResult = -1;
+    std::int32_t carefulResult = -1;
+    EXPECT_TRUE(RunUnpack(fast.get(), packed, static_cast<std::int32_t>(size), entry, UnpackEntry, &fastResult) ==
+                expected)
+        << "entry " << entry;
+    EXPECT_TRUE(RunUnpack(careful.get(), packed, static_cast<std::int32_t>(size), entry, StepByStepUnpack,
+                          &carefulResult) == expected)
+        << "entry " << entry;
+    EXPECT_EQ(fastResult, kUnpackOk);
+    EXPECT_EQ(carefulResult, kUnpackOk);
+    ExpectSameState(*fast, *careful, "entry " + std::to_string(entry));
+  }
+}
+
 }  // namespace
