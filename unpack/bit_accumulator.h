@@ -19,22 +19,22 @@ inline std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
 
 // The main loop's bits, kept in a 64-bit register between steps so that a
 // symbol costs a lookup and a shift. `next` is the buffer byte to load next;
-// the stream position is next * 8 - count bits.
+// the stream position is (next - input) * 8 - count bits.
 struct BitAccumulator {
-  const std::uint8_t* input;
+  const std::uint8_t* input;  // the input buffer
+  const std::uint8_t* next;
   std::uint64_t bits;   // unconsumed bits, left-justified
   std::uint32_t count;  // how many of them are valid
-  std::uint32_t next;
 
   // Tops the register up to 56..63 valid bits with one 8-byte load. Bits past
   // `count` already in the register are the same stream bits the load brings,
   // so afterwards all 64 bits of the register are stream bits.
   void Refill() {
-    bits |= LoadBigEndian64(input + next) >> count;
+    bits |= LoadBigEndian64(next) >> count;
     next += (63 - count) >> 3;
     count |= 56;
   }
-  std::uint32_t Position() const { return next * 8 - count; }  // in bits
+  std::uint32_t Position() const { return static_cast<std::uint32_t>(next - input) * 8 - count; }  // in bits
   std::uint32_t Top16() const { return static_cast<std::uint32_t>(bits >> 48); }
   void Skip(std::uint32_t n) {
     bits <<= n;
@@ -45,11 +45,11 @@ struct BitAccumulator {
     Skip(n);
     return value;
   }
-  // The quick entry for the code in front and its bits consumed.
+  // The quick entry for the code in front, its bits (extra bits included) consumed.
   template <typename Table>
   std::uint32_t Decode(const Table& table) {
     const std::uint32_t entry = LookUpEntry(table, Top16());
-    Skip(EntryCodeLength(entry));
+    Skip(EntryBits(entry));
     return entry;
   }
 };
@@ -60,7 +60,7 @@ constexpr std::uint32_t LastRefilledByte(std::uint32_t pos) { return pos + (7 + 
 
 // An accumulator at the state's read position, refilled.
 inline BitAccumulator StartAccumulator(const UnpackState* state) {
-  BitAccumulator in{state->inputBuffer, 0, 0, state->inputPos};
+  BitAccumulator in{state->inputBuffer, state->inputBuffer + state->inputPos, 0, 0};
   in.Refill();
   in.Skip(state->inputBit);
   return in;

@@ -63,7 +63,7 @@ inline std::uint32_t DecodePattern(const DecodeTableOf<Capacity, QuickBits, Kind
                                    std::uint32_t* length) {
   if constexpr (Kind == QuickKind::kSymbol) {
     const std::uint32_t entry = LookUpEntry(table, bits16);
-    *length = EntryCodeLength(entry);
+    *length = EntryBits(entry);
     return EntrySymbol(entry);
   }
   return WalkLimits(table.head, table.symbols, bits16, length);

@@ -57,6 +57,10 @@ bool DecodeSteps(UnpackState* state) {
   std::uint32_t lastDistance = state->lastDistance;
   const MainTable& mainTable = state->mainTable;
   const std::uint32_t outAtStart = out;
+  const auto putLiteral = [window, &out](std::uint32_t entry) {
+    window[out] = static_cast<std::uint8_t>(EntryByteValue(entry));
+    out = (out + 1) & kWindowMask;
+  };
   std::int32_t budget = budgetAtStart;
   bool newTables = false;
   do {
@@ -71,20 +75,28 @@ bool DecodeSteps(UnpackState* state) {
       // bits a refill leaves, so 13 or more are still there.
       std::uint32_t entry = mainTable.quick[in.bits >> (64 - MainTable::kQuickBits)];
       in.Refill();
-      if (entry == 0) entry = LookUpEntry(mainTable, in.Top16());  // a longer code
-      in.Skip(EntryCodeLength(entry));
+      std::uint64_t before = in.bits;  // for the extra bits that the entry's shift passes
+      in.Skip(EntryBits(entry));       // nothing for a longer code (entry 0)
       if (entry & kMainLiteral) {
-        window[out] = static_cast<std::uint8_t>(EntryByteValue(entry));
-        out = (out + 1) & kWindowMask;
+        putLiteral(entry);
         continue;
+      }
+      if (entry == 0) {  // a code longer than the lookup, checked off the literals' path
+        entry = LookUpEntry(mainTable, in.Top16());
+        in.Skip(EntryBits(entry));
+        if (entry & kMainLiteral) {
+          putLiteral(entry);
+          continue;
+        }
       }
       // The step's refill left 56 bits: the symbol's 15 and the copy's 36 fit.
       std::uint32_t length;
       std::uint32_t distance;
       if (entry & kMainCopy) {
-        length = EntryByteValue(entry) + in.Take(EntryLengthBits(entry));
+        length = EntryByteValue(entry) + TrailingExtraBits(before, entry, EntryLengthBits(entry));
+        before = in.bits;
         const std::uint32_t d = in.Decode(state->distanceTable);
-        distance = EntryDistance(d) + in.Take(EntryDistanceBits(d));
+        distance = EntryDistance(d) + TrailingExtraBits(before, d, EntryDistanceBits(d));
         length += LengthAdjustment(distance);
       } else {
         const std::uint32_t s = MainEntrySymbol(entry);
@@ -97,8 +109,9 @@ bool DecodeSteps(UnpackState* state) {
           distance = lastDistance;
         } else if (s < kShortCopySymbol) {
           distance = oldDistances[(oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
+          before = in.bits;
           const std::uint32_t k = in.Decode(state->repeatTable);
-          length = EntryByteValue(k) + in.Take(EntryLengthBits(k));
+          length = EntryByteValue(k) + TrailingExtraBits(before, k, EntryLengthBits(k));
           length += LengthAdjustment(distance) + (distance >= kNearDistance);
         } else {
           const std::uint32_t j = s - kShortCopySymbol;
