@@ -52,6 +52,24 @@ struct OverCopyPiece {
 inline constexpr std::uint32_t kOverCopyPiece = sizeof(OverCopyPiece);
 static_assert(kOverCopyPiece == 16);
 
+// Copies `length` bytes from `distance` back in `Piece`s, each read whole before
+// it is written; the kOverCopyPiece bytes past the end, which the last piece
+// may run into, are read first and put back after. The caller has checked that
+// the source lies at least one piece back or wholly in front of the target.
+template <typename Piece>
+inline void OverCopy(std::uint8_t* target, std::uint32_t distance, std::uint32_t length) {
+  const std::uint8_t* source = target - distance;
+  std::uint8_t* const end = target + length;
+  OverCopyPiece beyond;
+  std::memcpy(&beyond, end, sizeof beyond);
+  do {
+    CopyPiece<Piece>(target, source);
+    target += sizeof(Piece);
+    source += sizeof(Piece);
+  } while (target < end);
+  std::memcpy(end, &beyond, sizeof beyond);
+}
+
 // window[to + i] = window[to + i - distance] for i = 0 .. length - 1, one byte
 // after the other (so a distance below the length repeats the last `distance`
 // bytes), all positions taken modulo the window size.
@@ -62,21 +80,17 @@ inline void CopyWindowBytes(std::uint8_t* window, std::uint32_t to, std::uint32_
   // before it is written, none reading what the copy writes. The last piece
   // may run up to 15 bytes past the copy's end, into the oldest bytes of the
   // window, which a later copy may still read; the 16 bytes there are read
-  // first and put back after.
-  if ((distance >= kOverCopyPiece || length <= distance) && distance <= to &&
-      to + length + kOverCopyPiece <= kWindowSize) {
-    std::uint8_t* target = window + to;
-    const std::uint8_t* source = target - distance;
-    std::uint8_t* const end = target + length;
-    OverCopyPiece beyond;
-    std::memcpy(&beyond, end, sizeof beyond);
-    do {
-      CopyPiece<OverCopyPiece>(target, source);
-      target += sizeof(OverCopyPiece);
-      source += sizeof(OverCopyPiece);
-    } while (target < end);
-    std::memcpy(end, &beyond, sizeof beyond);
-    return;
+  // first and put back after. A source 8 to 15 bytes back that overlaps the
+  // target goes the same way in 8-byte pieces.
+  if (distance <= to && to + length + kOverCopyPiece <= kWindowSize) {
+    if (distance >= kOverCopyPiece || length <= distance) {
+      OverCopy<OverCopyPiece>(window + to, distance, length);
+      return;
+    }
+    if (distance >= sizeof(std::uint64_t)) {
+      OverCopy<std::uint64_t>(window + to, distance, length);
+      return;
+    }
   }
   std::uint32_t from = (to - distance) & kWindowMask;
   const bool wraps = to + length > kWindowSize || from + length > kWindowSize;
