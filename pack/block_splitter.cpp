@@ -30,24 +30,43 @@ std::uint64_t BlockBits(const SymbolCounts& counts) {
 }
 
 // A quick estimate of BlockBits for searching: the entropy of each code's
-// symbols, and a table set at a few bits per coded symbol.
-double EstimatedBits(const SymbolCounts& counts) {
-  constexpr double kTableHeaderBits = 80;
-  constexpr double kBitsPerCodedSymbol = 4;
-  double bits = kTableHeaderBits;
-  const int ranges[3][2] = {
-      {0, kMainSymbols}, {kDistanceCodeOffset, kDistanceSymbols}, {kRepeatCodeOffset, kRepeatSymbols}};
-  for (const auto& range : ranges) {
-    double total = 0, sum = 0;
-    for (int i = range[0]; i < range[0] + range[1]; ++i) {
-      const double c = counts.counts[i];
-      if (c == 0) continue;
-      total += c;
-      sum += c * std::log2(c);
-      bits += kBitsPerCodedSymbol;
-    }
-    if (total > 0) bits += total * std::log2(total) - sum;
-  }
+// symbols, and a table set at a few bits per coded symbol. Kept as running
+// sums, so that moving one unit from one side of a cut to the other costs
+// only the symbols that unit holds.
+struct Estimate {
+  double total[3];    // symbols of each code: main, distance, repeat
+  double weighted[3]; // their sum of c * log2(c)
+  int coded;          // symbols with a nonzero count
+};
+
+constexpr double kTableHeaderBits = 80;
+constexpr double kBitsPerCodedSymbol = 4;
+
+int CodeOf(int symbol) { return symbol < kDistanceCodeOffset ? 0 : symbol < kRepeatCodeOffset ? 1 : 2; }
+
+// c * log2(c), looked up for the small counts that most symbols have.
+double WeightedLog(std::uint32_t c) {
+  constexpr std::uint32_t kTabled = 4096;
+  static const std::vector<double> table = [] {
+    std::vector<double> t(kTabled);
+    for (std::uint32_t i = 1; i < kTabled; ++i) t[i] = i * std::log2(static_cast<double>(i));
+    return t;
+  }();
+  return c < kTabled ? table[c] : c * std::log2(static_cast<double>(c));
+}
+
+// Moves symbol `symbol` from count `from` to count `to`.
+void ChangeCount(Estimate* e, int symbol, std::uint32_t from, std::uint32_t to) {
+  const int code = CodeOf(symbol);
+  e->total[code] += static_cast<double>(to) - static_cast<double>(from);
+  e->weighted[code] += WeightedLog(to) - WeightedLog(from);
+  e->coded += (to != 0) - (from != 0);
+}
+
+double EstimatedBits(const Estimate& e) {
+  double bits = kTableHeaderBits + kBitsPerCodedSymbol * e.coded;
+  for (int code = 0; code < 3; ++code)
+    if (e.total[code] > 0) bits += e.total[code] * std::log2(e.total[code]) - e.weighted[code];
   return bits;
 }
 
@@ -60,11 +79,21 @@ SymbolCounts CountsOf(const std::vector<SymbolCounts>& prefix, std::size_t first
 void SplitSpan(const std::vector<SymbolCounts>& prefix, Span span, std::vector<std::size_t>* unitStarts) {
   if (span.last - span.first < 2) return;
   const SymbolCounts whole = CountsOf(prefix, span.first, span.last);
-  double best = EstimatedBits(whole);
+  Estimate before = {}, after = {};  // the two sides of the cut
+  SymbolCounts beforeCounts = {}, afterCounts = whole;
+  for (int i = 0; i < kLzSetSize; ++i) ChangeCount(&after, i, 0, whole.counts[i]);
+  double best = EstimatedBits(after);
   std::size_t bestCut = 0;
   for (std::size_t cut = span.first + 1; cut < span.last; ++cut) {
-    const double bits =
-        EstimatedBits(CountsOf(prefix, span.first, cut)) + EstimatedBits(CountsOf(prefix, cut, span.last));
+    for (int i = 0; i < kLzSetSize; ++i) {
+      const std::uint32_t moved = prefix[cut].counts[i] - prefix[cut - 1].counts[i];
+      if (moved == 0) continue;
+      ChangeCount(&before, i, beforeCounts.counts[i], beforeCounts.counts[i] + moved);
+      ChangeCount(&after, i, afterCounts.counts[i], afterCounts.counts[i] - moved);
+      beforeCounts.counts[i] += moved;
+      afterCounts.counts[i] -= moved;
+    }
+    const double bits = EstimatedBits(before) + EstimatedBits(after);
     if (bits < best) {
       best = bits;
       bestCut = cut;
