@@ -1,5 +1,6 @@
 #include "pack/table_set_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pack/huffman_code.h"
@@ -105,10 +106,12 @@ void PlanTableSet(const std::uint8_t* lengths, const std::uint8_t* previous, int
 }
 
 void ChoosePlan(const std::uint8_t* lengths, const std::uint8_t* previous, TablePlan* plan) {
-  TablePlan fresh;
-  PlanTableSet(lengths, previous, 0, &fresh);
-  PlanTableSet(lengths, previous, 1, plan);
-  if (fresh.bits <= plan->bits) *plan = fresh;
+  PlanTableSet(lengths, previous, 0, plan);
+  // Against a set of zeros, keeping codes the same items: the fresh plan wins the tie.
+  if (std::all_of(previous, previous + kLzSetSize, [](std::uint8_t length) { return length == 0; })) return;
+  TablePlan kept;
+  PlanTableSet(lengths, previous, 1, &kept);
+  if (kept.bits < plan->bits) *plan = kept;
 }
 
 }  // namespace
