@@ -254,13 +254,14 @@ int FillerSymbol(const BlockCode* code) {
 }  // namespace
 
 PackLevel LevelSettings(int level) {
-  // Chain or tree depth, nice length, lookahead (-1: the optimal parser),
+  // Search, its depth, nice length, lookahead (-1: the optimal parser),
   // parse options, passes. Measured at level 5 on a mixed corpus: a second
   // path per position (states 2) buys about 0.3% for 60% more time, a second
   // pass 0.3% for 30%, a deeper tree less than that.
   static const PackLevel kLevels[kMaxPackLevel] = {
-      {3, 24, 0, {0, 1}, 1},        {8, 32, 1, {0, 1}, 1},          {24, 64, 1, {0, 1}, 1},
-      {12, 48, -1, {48, 1}, 1},     {32, 258, -1, {258, 1}, 1},
+      {kSingleProbe, 1, 24, 0, {0, 1}, 1},   {kHashChains, 8, 32, 1, {0, 1}, 1},
+      {kHashChains, 24, 64, 1, {0, 1}, 1},   {kBinaryTrees, 12, 48, -1, {48, 1}, 1},
+      {kBinaryTrees, 32, 258, -1, {258, 1}, 1},
   };
   level = std::clamp(level, kMinPackLevel, kMaxPackLevel);
   return kLevels[level - 1];
@@ -268,7 +269,7 @@ PackLevel LevelSettings(int level) {
 
 void InitStreamPacker(StreamPacker* packer, int level) {
   packer->level = LevelSettings(level);
-  InitMatchFinder(&packer->finder, packer->level.maxChain, packer->level.niceLength, packer->level.lookahead < 0);
+  InitMatchFinder(&packer->finder, packer->level.maxChain, packer->level.niceLength, packer->level.search);
   packer->state = {};
 }
 

@@ -227,17 +227,54 @@ TEST(PackCopyClasses, SplitAsTheDecoderJoins) {
   }
 }
 
-void ExpectNearestCopies(int tree);
+void ExpectNearestCopies(MatchSearch search);
 
 // Chains and trees alike, searched without a depth limit.
 TEST(PackMatchFinder, FindsTheNearestCopyOfEachLength) {
-  for (int tree = 0; tree <= 1; ++tree) {
-    SCOPED_TRACE(tree ? "tree" : "chains");
-    ExpectNearestCopies(tree);
+  for (MatchSearch search : {kHashChains, kBinaryTrees}) {
+    SCOPED_TRACE(search == kBinaryTrees ? "tree" : "chains");
+    ExpectNearestCopies(search);
   }
 }
 
-void ExpectNearestCopies(int tree) {
+// The single probe looks at one candidate: what it reports must be a real
+// copy of exactly the length given, and a block seen before is found again.
+TEST(PackMatchFinder, SingleProbeReportsRealCopies) {
+  std::vector<std::uint8_t> data;
+  std::uint32_t state = 7;
+  for (int i = 0; i < 4000; ++i) {
+    state = state * 1103515245u + 12345u;
+    // Small letters at first (many candidates, collisions), then any byte.
+    data.push_back(static_cast<std::uint8_t>(i < 2000 ? "abcd"[(state >> 16) % 4] : state >> 16));
+  }
+  constexpr std::uint32_t kBlock = 2500, kCopyAt = 4000, kCopied = 700;
+  data.insert(data.end(), data.begin() + kBlock, data.begin() + kBlock + kCopied);
+  MatchFinder finder;
+  InitMatchFinder(&finder, 1, 1000, kSingleProbe);
+  finder.data = data;
+  const std::uint32_t n = static_cast<std::uint32_t>(data.size());
+  MatchCandidate found[kMaxCandidates];
+  for (std::uint32_t pos = 0; pos < n; ++pos) {
+    const std::uint32_t room = std::min<std::uint32_t>(n - pos, kMaxCopyLength);
+    std::uint32_t pair = 0;
+    const int count = FindMatches(&finder, pos, room, found, &pair);
+    ASSERT_LE(count, 1) << pos;
+    if (pos == kCopyAt) {
+      ASSERT_EQ(count, 1);
+      EXPECT_EQ(found[0].distance, kCopyAt - kBlock);
+      EXPECT_EQ(found[0].length, room);
+    }
+    if (count == 0) continue;
+    const std::uint32_t distance = found[0].distance;
+    ASSERT_TRUE(distance >= 1 && distance <= pos) << pos;
+    std::uint32_t length = 0;
+    while (length < room && data[pos + length] == data[pos - distance + length]) ++length;
+    EXPECT_EQ(found[0].length, length) << pos;
+    EXPECT_GE(length, 3u) << pos;
+  }
+}
+
+void ExpectNearestCopies(MatchSearch search) {
   std::vector<std::uint8_t> data;
   std::uint32_t state = 1;
   for (int i = 0; i < 6000; ++i) {
@@ -245,7 +282,7 @@ void ExpectNearestCopies(int tree) {
     data.push_back(static_cast<std::uint8_t>("abcab"[(state >> 16) % 5]));
   }
   MatchFinder finder;
-  InitMatchFinder(&finder, 1 << 20, 1000, tree);
+  InitMatchFinder(&finder, 1 << 20, 1000, search);
   finder.data = data;
   const std::uint32_t n = static_cast<std::uint32_t>(data.size());
   MatchCandidate found[kMaxCandidates];
