@@ -259,7 +259,7 @@ PackLevel LevelSettings(int level) {
   // path per position (states 2) buys about 0.3% for 60% more time, a second
   // pass 0.3% for 30%, a deeper tree less than that.
   static const PackLevel kLevels[kMaxPackLevel] = {
-      {kSingleProbe, 1, 24, 0, {0, 1}, 1},   {kHashChains, 8, 32, 1, {0, 1}, 1},
+      {kSingleProbe, 1, 24, 1, {0, 1}, 1},   {kHashChains, 8, 32, 1, {0, 1}, 1},
       {kHashChains, 24, 64, 1, {0, 1}, 1},   {kBinaryTrees, 12, 48, -1, {48, 1}, 1},
       {kBinaryTrees, 32, 258, -1, {258, 1}, 1},
   };
