@@ -70,24 +70,37 @@ double EstimatedBits(const Estimate& e) {
   return bits;
 }
 
-SymbolCounts CountsOf(const std::vector<SymbolCounts>& prefix, std::size_t first, std::size_t last) {
+// The command statistics of a stretch by unit: running totals, and each
+// unit's own nonzero counts.
+struct UnitStatistics {
+  std::vector<SymbolCounts> prefix;  // [u]: the counts of units before u
+  struct Entry {
+    std::uint16_t symbol;
+    std::uint32_t count;
+  };
+  std::vector<Entry> entries;               // each unit's symbols that occur in it
+  std::vector<std::size_t> firstEntry;      // [u]: unit u's first entry; one more at the end
+};
+
+SymbolCounts CountsOf(const UnitStatistics& units, std::size_t first, std::size_t last) {
   SymbolCounts counts;
-  for (int i = 0; i < kLzSetSize; ++i) counts.counts[i] = prefix[last].counts[i] - prefix[first].counts[i];
+  for (int i = 0; i < kLzSetSize; ++i)
+    counts.counts[i] = units.prefix[last].counts[i] - units.prefix[first].counts[i];
   return counts;
 }
 
-void SplitSpan(const std::vector<SymbolCounts>& prefix, Span span, std::vector<std::size_t>* unitStarts) {
+void SplitSpan(const UnitStatistics& units, Span span, std::vector<std::size_t>* unitStarts) {
   if (span.last - span.first < 2) return;
-  const SymbolCounts whole = CountsOf(prefix, span.first, span.last);
+  const SymbolCounts whole = CountsOf(units, span.first, span.last);
   Estimate before = {}, after = {};  // the two sides of the cut
   SymbolCounts beforeCounts = {}, afterCounts = whole;
   for (int i = 0; i < kLzSetSize; ++i) ChangeCount(&after, i, 0, whole.counts[i]);
   double best = EstimatedBits(after);
   std::size_t bestCut = 0;
   for (std::size_t cut = span.first + 1; cut < span.last; ++cut) {
-    for (int i = 0; i < kLzSetSize; ++i) {
-      const std::uint32_t moved = prefix[cut].counts[i] - prefix[cut - 1].counts[i];
-      if (moved == 0) continue;
+    for (std::size_t e = units.firstEntry[cut - 1]; e < units.firstEntry[cut]; ++e) {
+      const int i = units.entries[e].symbol;
+      const std::uint32_t moved = units.entries[e].count;
       ChangeCount(&before, i, beforeCounts.counts[i], beforeCounts.counts[i] + moved);
       ChangeCount(&after, i, afterCounts.counts[i], afterCounts.counts[i] - moved);
       beforeCounts.counts[i] += moved;
@@ -101,12 +114,12 @@ void SplitSpan(const std::vector<SymbolCounts>& prefix, Span span, std::vector<s
   }
   // The estimate finds the place; the real codes decide whether it pays.
   if (bestCut == 0 ||
-      BlockBits(CountsOf(prefix, span.first, bestCut)) + BlockBits(CountsOf(prefix, bestCut, span.last)) >=
+      BlockBits(CountsOf(units, span.first, bestCut)) + BlockBits(CountsOf(units, bestCut, span.last)) >=
           BlockBits(whole))
     return;
-  SplitSpan(prefix, {span.first, bestCut}, unitStarts);
+  SplitSpan(units, {span.first, bestCut}, unitStarts);
   unitStarts->push_back(bestCut);
-  SplitSpan(prefix, {bestCut, span.last}, unitStarts);
+  SplitSpan(units, {bestCut, span.last}, unitStarts);
 }
 
 }  // namespace
@@ -123,17 +136,32 @@ void BuildBlockCode(const SymbolCounts* counts, BlockCode* code) {
   AssignCanonicalCodes(code->lengths + kRepeatCodeOffset, kRepeatSymbols, code->codes + kRepeatCodeOffset);
 }
 
-void SplitIntoBlocks(const std::vector<LzCommand>& commands, std::vector<std::size_t>* starts) {
-  const std::size_t units = (commands.size() + kUnitCommands - 1) / kUnitCommands;
-  std::vector<SymbolCounts> prefix(units + 1);
-  prefix[0] = {};
-  for (std::size_t u = 0; u < units; ++u) {
-    prefix[u + 1] = prefix[u];
+void SplitIntoBlocks(const std::vector<LzCommand>& commands, std::vector<std::size_t>* starts,
+                     std::vector<SymbolCounts>* blockCounts) {
+  const std::size_t unitCount = (commands.size() + kUnitCommands - 1) / kUnitCommands;
+  UnitStatistics units;
+  units.prefix.resize(unitCount + 1);
+  units.prefix[0] = {};
+  units.firstEntry.assign(1, 0);
+  for (std::size_t u = 0; u < unitCount; ++u) {
+    SymbolCounts& counts = units.prefix[u + 1];
+    counts = units.prefix[u];
     const std::size_t end = std::min(commands.size(), (u + 1) * kUnitCommands);
-    for (std::size_t i = u * kUnitCommands; i < end; ++i) CountCommand(&prefix[u + 1], commands[i]);
+    for (std::size_t i = u * kUnitCommands; i < end; ++i) CountCommand(&counts, commands[i]);
+    for (int i = 0; i < kLzSetSize; ++i)
+      if (counts.counts[i] != units.prefix[u].counts[i])
+        units.entries.push_back({static_cast<std::uint16_t>(i), counts.counts[i] - units.prefix[u].counts[i]});
+    units.firstEntry.push_back(units.entries.size());
   }
   std::vector<std::size_t> unitStarts;
-  SplitSpan(prefix, {0, units}, &unitStarts);
+  SplitSpan(units, {0, unitCount}, &unitStarts);
+  unitStarts.push_back(unitCount);
   starts->assign(1, 0);
-  for (std::size_t unit : unitStarts) starts->push_back(unit * kUnitCommands);
+  blockCounts->clear();
+  std::size_t first = 0;
+  for (std::size_t unit : unitStarts) {
+    if (unit != unitCount) starts->push_back(unit * kUnitCommands);
+    blockCounts->push_back(CountsOf(units, first, unit));
+    first = unit;
+  }
 }

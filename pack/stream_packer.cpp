@@ -49,19 +49,19 @@ void ParseWithRefinement(StreamPacker* packer, const MatchCache* cache, std::uin
 
 // Adds what was written to the stream's statistics, halving the old ones now
 // and then so that they follow the data.
-void NoteWritten(StreamState* state, const std::vector<LzCommand>& commands) {
+void NoteWritten(StreamState* state, const SymbolCounts& counts) {
   constexpr std::uint32_t kFadeAfter = 1u << 16;
   std::uint64_t total = 0;
-  for (const LzCommand& command : commands) CountCommand(&state->streamCounts, command);
+  AddCounts(&state->streamCounts, counts);
   for (std::uint32_t count : state->streamCounts.counts) total += count;
   if (total > kFadeAfter)
     for (std::uint32_t& count : state->streamCounts.counts) count = (count + 1) / 2;
 }
 
-// Writes a block whose code is fitted to `tableCounts` (its own statistics, or
-// ones that also suit the entries after it).
-void WriteBlock(StreamPacker* packer, const std::vector<LzCommand>& commands, SymbolCounts tableCounts,
-                BitWriter* writer) {
+// Writes a block of `commands` (whose statistics are `counts`) with a code
+// fitted to `tableCounts` (the same, or ones that also suit the entries after it).
+void WriteBlock(StreamPacker* packer, const std::vector<LzCommand>& commands, const SymbolCounts& counts,
+                SymbolCounts tableCounts, BitWriter* writer) {
   StreamState* state = &packer->state;
   // Keep the marker codable so that whatever follows can bring new tables.
   ++tableCounts.counts[kNewTablesSymbol];
@@ -71,7 +71,7 @@ void WriteBlock(StreamPacker* packer, const std::vector<LzCommand>& commands, Sy
   state->haveTables = 1;
   for (const LzCommand& command : commands) WriteCommand(writer, &state->code, command);
   state->lastCounts = tableCounts;
-  NoteWritten(state, commands);
+  NoteWritten(state, counts);
 }
 
 // A part of a stretch that is to have tables of its own.
@@ -83,10 +83,10 @@ struct ParsedBlock {
 // Cuts `commands` where new tables pay and appends the parts to `blocks`.
 void SplitParse(std::vector<LzCommand>&& commands, std::vector<ParsedBlock>* blocks) {
   std::vector<std::size_t> starts;
-  SplitIntoBlocks(commands, &starts);
+  std::vector<SymbolCounts> counts;
+  SplitIntoBlocks(commands, &starts, &counts);
   if (starts.size() == 1) {
-    blocks->push_back({std::move(commands), {}});
-    CountCommands(blocks->back().commands, &blocks->back().counts);
+    blocks->push_back({std::move(commands), counts[0]});
     return;
   }
   starts.push_back(commands.size());
@@ -94,7 +94,7 @@ void SplitParse(std::vector<LzCommand>&& commands, std::vector<ParsedBlock>* blo
     ParsedBlock block;
     block.commands.assign(commands.begin() + static_cast<std::ptrdiff_t>(starts[b]),
                           commands.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]));
-    CountCommands(block.commands, &block.counts);
+    block.counts = counts[b];
     blocks->push_back(std::move(block));
   }
 }
@@ -223,7 +223,7 @@ void PackStretch(StreamPacker* packer, std::uint32_t start, std::uint32_t end, B
   StreamState* state = &packer->state;
   const TableChoice choice = ChooseTables(*state, blocks, end - start);
   if (choice == kOwnTables) {
-    for (const ParsedBlock& block : blocks) WriteBlock(packer, block.commands, block.counts, writer);
+    for (const ParsedBlock& block : blocks) WriteBlock(packer, block.commands, block.counts, block.counts, writer);
   } else {
     std::vector<LzCommand> commands;
     SymbolCounts total = {};
@@ -232,10 +232,10 @@ void PackStretch(StreamPacker* packer, std::uint32_t start, std::uint32_t end, B
       AddCounts(&total, block.counts);
     }
     if (choice == kStreamTables) {
-      WriteBlock(packer, commands, StreamTableCounts(*state, total), writer);
+      WriteBlock(packer, commands, total, StreamTableCounts(*state, total), writer);
     } else {
       for (const LzCommand& command : commands) WriteCommand(writer, &state->code, command);
-      NoteWritten(state, commands);
+      NoteWritten(state, total);
     }
   }
   state->history = history;
