@@ -50,21 +50,34 @@ inline void OfferPath(ParseNode* target, std::uint32_t states, std::uint32_t cos
 
 }  // namespace
 
-void CollectMatches(MatchFinder* finder, std::uint32_t start, std::uint32_t end, MatchCache* cache) {
+void PrepareMatchCache(MatchCache* cache, std::uint32_t start, std::uint32_t end) {
   cache->start = start;
-  cache->firstMatch.clear();
-  cache->matches.clear();
-  cache->pairDistance.clear();
+  cache->end = end;
+  cache->pieces.resize((end - start + kPiecePositions - 1) / kPiecePositions);
+  cache->piecesDone.store(0);
+}
+
+void CollectMatches(MatchFinder* finder, MatchCache* cache) {
   MatchCandidate found[kMaxCandidates];
-  for (std::uint32_t pos = start; pos < end; ++pos) {
-    const std::uint32_t room = std::min(end - pos, kMaxCopyLength);
-    std::uint32_t pair = 0;
-    const int count = FindMatches(finder, pos, room, found, &pair);
-    cache->firstMatch.push_back(static_cast<std::uint32_t>(cache->matches.size()));
-    cache->matches.insert(cache->matches.end(), found, found + count);
-    cache->pairDistance.push_back(pair);
+  std::uint32_t pos = cache->start;
+  for (std::uint32_t p = 0; p < cache->pieces.size(); ++p) {
+    MatchPiece& piece = cache->pieces[p];
+    piece.firstMatch.clear();
+    piece.matches.clear();
+    piece.pairDistance.clear();
+    const std::uint32_t pieceEnd = std::min(cache->end, pos + kPiecePositions);
+    for (; pos < pieceEnd; ++pos) {
+      const std::uint32_t room = std::min(cache->end - pos, kMaxCopyLength);
+      std::uint32_t pair = 0;
+      const int count = FindMatches(finder, pos, room, found, &pair);
+      piece.firstMatch.push_back(static_cast<std::uint32_t>(piece.matches.size()));
+      piece.matches.insert(piece.matches.end(), found, found + count);
+      piece.pairDistance.push_back(pair);
+    }
+    piece.firstMatch.push_back(static_cast<std::uint32_t>(piece.matches.size()));
+    cache->piecesDone.store(p + 1, std::memory_order_release);
+    cache->piecesDone.notify_all();
   }
-  cache->firstMatch.push_back(static_cast<std::uint32_t>(cache->matches.size()));
 }
 
 namespace {
@@ -80,6 +93,7 @@ struct RangeParse {
   std::uint32_t shortCopyPrice[kMaxShortDistance + 1];  // a two-byte copy from each distance
   std::uint32_t start, end;   // the range, as stream positions
   std::uint32_t cached;       // the cache's index of `start`
+  std::uint32_t piecesSeen;   // pieces of the cache known to be done
   std::uint32_t states;       // paths kept per position
   std::uint32_t fastLength;   // a match this long is taken without weighing others
   std::vector<ParseNode> nodes;  // `states` per position of the range and one more at its end
@@ -109,6 +123,7 @@ void StartRangeParse(RangeParse* parse, const MatchFinder* finder, const MatchCa
   parse->start = start;
   parse->end = end;
   parse->cached = start - cache->start;
+  parse->piecesSeen = 0;
   parse->states = std::clamp(options.states, 1u, kMaxStates);
   parse->fastLength = options.fastLength;
   parse->nodes.assign((end - start + 1) * parse->states, ParseNode{});
@@ -161,12 +176,30 @@ void OfferLiteral(RangeParse* parse, const ArcSource& from) {
   Relax(parse, from, parse->cost[byte], {kLiteral, 0, 1, byte});
 }
 
+// Waits until the cache's piece holding `offset` is done.
+void AwaitMatches(RangeParse* parse, std::uint32_t offset) {
+  const std::uint32_t piece = (parse->cached + offset) / kPiecePositions;
+  if (piece < parse->piecesSeen) return;
+  const std::atomic<std::uint32_t>& done = parse->cache->piecesDone;
+  for (std::uint32_t seen = done.load(std::memory_order_acquire);; seen = done.load(std::memory_order_acquire)) {
+    parse->piecesSeen = seen;
+    if (piece < seen) return;
+    done.wait(seen, std::memory_order_acquire);
+  }
+}
+
+const MatchPiece& PieceOf(const RangeParse* parse, std::uint32_t offset) {
+  return parse->cache->pieces[(parse->cached + offset) / kPiecePositions];
+}
+
 // The finder's matches at `from`: nearest first, each longer than the one before.
 const MatchCandidate* MatchesBegin(const RangeParse* parse, const ArcSource& from) {
-  return parse->cache->matches.data() + parse->cache->firstMatch[parse->cached + from.offset];
+  const MatchPiece& piece = PieceOf(parse, from.offset);
+  return piece.matches.data() + piece.firstMatch[(parse->cached + from.offset) % kPiecePositions];
 }
 const MatchCandidate* MatchesEnd(const RangeParse* parse, const ArcSource& from) {
-  return parse->cache->matches.data() + parse->cache->firstMatch[parse->cached + from.offset + 1];
+  const MatchPiece& piece = PieceOf(parse, from.offset);
+  return piece.matches.data() + piece.firstMatch[(parse->cached + from.offset) % kPiecePositions + 1];
 }
 
 // When the longest match reaches the fast length it is the only arc taken:
@@ -193,7 +226,8 @@ void OfferRepeatLast(RangeParse* parse, const ArcSource& from) {
 }
 
 void OfferShortCopy(RangeParse* parse, const ArcSource& from) {
-  const std::uint32_t distance = parse->cache->pairDistance[parse->cached + from.offset];
+  const std::uint32_t distance =
+      PieceOf(parse, from.offset).pairDistance[(parse->cached + from.offset) % kPiecePositions];
   if (distance != 0 && from.room >= 2)
     Relax(parse, from, parse->shortCopyPrice[distance], {kShortCopy, 0, 2, distance});
 }
@@ -278,6 +312,7 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
       if (node.cost == kNoPath) continue;  // an unused state, or inside a fast match
       if (i > 0) ReplayHistory(&parse, &node);
       if (i < skipUntil) continue;
+      AwaitMatches(&parse, i);
       const std::uint32_t pos = start + i;
       const ArcSource from = {i, state, pos, std::min(end - pos, kMaxCopyLength), node.cost, &node.history};
       OfferLiteral(&parse, from);

@@ -1,6 +1,8 @@
 #include "pack/stream_packer.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include "pack/bit_writer.h"
 #include "pack/block_splitter.h"
@@ -9,6 +11,7 @@
 #include "pack/optimal_parser.h"
 #include "pack/symbol_costs.h"
 #include "pack/table_set_writer.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -99,10 +102,62 @@ void SplitParse(std::vector<LzCommand>&& commands, std::vector<ParsedBlock>* blo
   }
 }
 
+// Matches found by a second thread: those of the stretch being parsed, and,
+// while its blocks are parsed again, those of the next one.
+struct MatchPipeline {
+  MatchCache caches[2];
+  int current;          // the cache of the stretch being parsed
+  std::thread worker;   // filling a cache, when joinable
+  std::uint32_t ahead;  // the end of the stretch the other cache is for; 0 for none
+  std::uint32_t limit;  // the input being packed: no stretch found ahead goes past it
+};
+
+// Starts finding the matches of [start, end) into `cache`: on the second
+// thread when the machine has a core to spare, else here and now.
+void StartCollecting(MatchFinder* finder, std::uint32_t start, std::uint32_t end, MatchCache* cache,
+                     std::thread* worker) {
+  // Checked once: on a single processor a second thread only takes turns
+  // with the first and spoils its caches.
+  static const bool spareCore = OsUsableProcessors() >= 2;
+  PrepareMatchCache(cache, start, end);
+  if (spareCore) {
+    try {
+      *worker = std::thread(CollectMatches, finder, cache);
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had: the matches are found here instead.
+    }
+  }
+  CollectMatches(finder, cache);
+}
+
+// The cache for [start, end), full or being filled: the one found ahead, or
+// one started now.
+const MatchCache* MatchesFor(StreamPacker* packer, MatchPipeline* pipeline, std::uint32_t start,
+                             std::uint32_t end) {
+  if (pipeline->ahead == end) {
+    pipeline->current ^= 1;
+    pipeline->ahead = 0;
+  } else {
+    StartCollecting(&packer->finder, start, end, &pipeline->caches[pipeline->current], &pipeline->worker);
+  }
+  return &pipeline->caches[pipeline->current];
+}
+
+// Once the first parse has used every match of the stretch ending at `end`:
+// the matches of the next stretch, when its input is there.
+void CollectAhead(StreamPacker* packer, MatchPipeline* pipeline, std::uint32_t end) {
+  if (pipeline->worker.joinable()) pipeline->worker.join();
+  const std::uint32_t next = std::min(pipeline->limit, end + kStretchInput);
+  if (next <= end) return;
+  pipeline->ahead = next;
+  StartCollecting(&packer->finder, end, next, &pipeline->caches[pipeline->current ^ 1], &pipeline->worker);
+}
+
 // Parses [start, end) from the stream's copy history into blocks; `history`
 // receives the history after them.
-void ParseStretch(StreamPacker* packer, std::uint32_t start, std::uint32_t end, std::vector<ParsedBlock>* blocks,
-                  CopyHistory* history) {
+void ParseStretch(StreamPacker* packer, MatchPipeline* pipeline, std::uint32_t start, std::uint32_t end,
+                  std::vector<ParsedBlock>* blocks, CopyHistory* history) {
   SymbolCosts costs;
   if (packer->state.haveTables)
     SetCostsFromCounts(&costs, &packer->state.lastCounts);
@@ -117,11 +172,11 @@ void ParseStretch(StreamPacker* packer, std::uint32_t start, std::uint32_t end, 
   }
   // The whole stretch first, to find where the statistics change; then each
   // block again with costs of its own.
-  MatchCache cache;
-  CollectMatches(&packer->finder, start, end, &cache);
+  const MatchCache* cache = MatchesFor(packer, pipeline, start, end);
   const CopyHistory before = *history;
   SymbolCounts counts;
-  ParseWithRefinement(packer, &cache, start, end, packer->level.passes, &costs, history, &commands, &counts);
+  ParseWithRefinement(packer, cache, start, end, packer->level.passes, &costs, history, &commands, &counts);
+  CollectAhead(packer, pipeline, end);
   std::vector<ParsedBlock> firstCut;
   SplitParse(std::move(commands), &firstCut);
   if (firstCut.size() == 1) {
@@ -135,9 +190,8 @@ void ParseStretch(StreamPacker* packer, std::uint32_t start, std::uint32_t end, 
     for (const LzCommand& command : cut.commands) blockEnd += CommandLength(command);
     SetCostsFromCounts(&costs, &cut.counts);
     ParsedBlock block;
-    ParseWithRefinement(packer, &cache, blockStart, blockEnd, std::max(1, packer->level.passes - 1), &costs,
-                        history,
-                        &block.commands, &block.counts);
+    ParseWithRefinement(packer, cache, blockStart, blockEnd, std::max(1, packer->level.passes - 1), &costs,
+                        history, &block.commands, &block.counts);
     blocks->push_back(std::move(block));
     blockStart = blockEnd;
   }
@@ -216,10 +270,11 @@ TableChoice ChooseTables(const StreamState& state, const std::vector<ParsedBlock
 }
 
 // Parses a stretch of an entry and writes it with the tables ChooseTables picks.
-void PackStretch(StreamPacker* packer, std::uint32_t start, std::uint32_t end, BitWriter* writer) {
+void PackStretch(StreamPacker* packer, MatchPipeline* pipeline, std::uint32_t start, std::uint32_t end,
+                 BitWriter* writer) {
   std::vector<ParsedBlock> blocks;
   CopyHistory history;
-  ParseStretch(packer, start, end, &blocks, &history);
+  ParseStretch(packer, pipeline, start, end, &blocks, &history);
   StreamState* state = &packer->state;
   const TableChoice choice = ChooseTables(*state, blocks, end - start);
   if (choice == kOwnTables) {
@@ -287,13 +342,19 @@ namespace {
 // Packs the entry's input from `entryPacked` up to `end` and hands out the
 // whole bytes written so far.
 void PackInputUpTo(StreamPacker* packer, std::uint32_t end, std::vector<std::uint8_t>* out) {
+  MatchPipeline pipeline;
+  pipeline.current = 0;
+  pipeline.ahead = 0;
+  pipeline.limit = end;
   while (packer->entryPacked < end) {
     const std::uint32_t start = packer->entryPacked;
     const std::uint32_t stop = std::min(end, start + kStretchInput);
-    PackStretch(packer, start, stop, &packer->entryBits);
+    PackStretch(packer, &pipeline, start, stop, &packer->entryBits);
     if (packer->progress != nullptr) packer->progress(packer->progressUser, stop - start);
     packer->entryPacked = stop;
   }
+  // Every stretch found ahead was parsed in the loop; the thread is done.
+  if (pipeline.worker.joinable()) pipeline.worker.join();
   out->insert(out->end(), packer->entryBits.bytes.begin(), packer->entryBits.bytes.end());
   packer->entryBits.bytes.clear();
 }

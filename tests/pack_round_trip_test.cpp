@@ -114,6 +114,32 @@ TEST(PackRoundTrip, LongEntriesSlideTheWindow) {
   EXPECT_EQ(stored, (std::vector<int>{0, 1, 0}));
 }
 
+// The optimal parse finds the matches of the next stretch on a second thread
+// while it parses the current one, when the input for both is there: the
+// packed bytes must be the same as when every stretch arrives alone.
+TEST(PackRoundTrip, PackedBytesDoNotDependOnHowInputArrives) {
+  const Bytes input = Concat({TextLike(500 << 10, 21), RandomBytes(100 << 10, 22), TextLike(420 << 10, 23)});
+  auto pack = [&input](int level, std::size_t pieceSize) {
+    StreamPacker* packer = new StreamPacker;
+    InitStreamPacker(packer, level);
+    Bytes packed;
+    BeginStreamEntry(packer);
+    for (std::size_t off = 0; off < input.size(); off += pieceSize) {
+      const std::size_t piece = std::min(pieceSize, input.size() - off);
+      PackStreamInput(packer, input.data() + off, static_cast<std::uint32_t>(piece), &packed);
+    }
+    EndStreamEntry(packer, 0, &packed);
+    delete packer;
+    return packed;
+  };
+  for (int level : {1, 5}) {
+    SCOPED_TRACE(level);
+    const Bytes whole = pack(level, input.size());
+    EXPECT_EQ(pack(level, 100000), whole);
+    EXPECT_EQ(DecodeStream({whole}, {static_cast<std::uint32_t>(input.size())})[0], input);
+  }
+}
+
 // However long the entry and however it arrives, the packer holds a few MiB.
 TEST(PackRoundTrip, StreamedInputKeepsMemoryBounded) {
   const Bytes text = TextLike(12 << 20, 13);
