@@ -216,11 +216,13 @@ std::uint32_t OfferFastMatch(RangeParse* parse, const ArcSource& from) {
   return length;
 }
 
-void OfferRepeatLast(RangeParse* parse, const ArcSource& from) {
+// The arcs of copies from the decoder's copy history are offered from length
+// `shortest` on: after a fast match, only those reaching as far still count.
+void OfferRepeatLast(RangeParse* parse, const ArcSource& from, std::uint32_t shortest) {
   const CopyHistory& h = *from.history;
   const std::uint32_t distance = LastDistance(&h);
-  if (h.lastLength != 0 && distance != 0 && distance <= from.pos && h.lastLength <= from.room &&
-      MatchLengthAt(parse->finder, from.pos, distance, h.lastLength) == h.lastLength)
+  if (h.lastLength != 0 && h.lastLength >= shortest && distance != 0 && distance <= from.pos &&
+      h.lastLength <= from.room && MatchLengthAt(parse->finder, from.pos, distance, h.lastLength) == h.lastLength)
     Relax(parse, from, parse->cost[kRepeatLastSymbol],
           {kRepeatLast, 0, static_cast<std::uint16_t>(h.lastLength), distance});
 }
@@ -233,7 +235,7 @@ void OfferShortCopy(RangeParse* parse, const ArcSource& from) {
 }
 
 // Copies from each distance of the ring, at every length they reach.
-void OfferOldDistances(RangeParse* parse, const ArcSource& from) {
+void OfferOldDistances(RangeParse* parse, const ArcSource& from, std::uint32_t shortest) {
   const CopyHistory& h = *from.history;
   const std::uint8_t* data = parse->data;
   const std::uint32_t pos = from.pos;
@@ -251,10 +253,10 @@ void OfferOldDistances(RangeParse* parse, const ArcSource& from) {
         MatchLengthAt(parse->finder, pos, distance, std::min(from.room, MaxOldCopy(distance)));
     const std::uint32_t symbolPrice = parse->cost[kOldDistanceSymbol + slot];
     const std::uint8_t slotIndex = static_cast<std::uint8_t>(slot);
-    for (std::uint32_t length = minLength; length <= longest; ++length)
+    for (std::uint32_t length = std::max(minLength, shortest); length <= longest; ++length)
       Relax(parse, from, symbolPrice + parse->prices.oldCopy[length - minLength],
             {kOldCopy, slotIndex, static_cast<std::uint16_t>(length), distance});
-    if (longest >= minLength)
+    if (longest >= minLength && longest >= shortest)
       RelaxRepeatAfterLiteral(parse, from, symbolPrice + parse->prices.oldCopy[longest - minLength],
                               {kOldCopy, slotIndex, static_cast<std::uint16_t>(longest), distance});
   }
@@ -317,12 +319,15 @@ void ParseRange(const MatchFinder* finder, const MatchCache* cache, std::uint32_
       const ArcSource from = {i, state, pos, std::min(end - pos, kMaxCopyLength), node.cost, &node.history};
       OfferLiteral(&parse, from);
       if (const std::uint32_t length = OfferFastMatch(&parse, from); length != 0) {
+        // The same bytes from a distance the decoder holds are often cheaper.
+        OfferRepeatLast(&parse, from, length);
+        OfferOldDistances(&parse, from, length);
         skipUntil = i + length;
         continue;
       }
-      OfferRepeatLast(&parse, from);
+      OfferRepeatLast(&parse, from, 0);
       OfferShortCopy(&parse, from);
-      OfferOldDistances(&parse, from);
+      OfferOldDistances(&parse, from, 0);
       OfferNewCopies(&parse, from);
     }
   }

@@ -183,7 +183,7 @@ int PackFiles(const PackRequest& request, const std::vector<PayloadFile>& files,
       break;
     }
     const EntrySource source = {ReadFromFile, RewindFile, in};
-    const ArchiveEntryInfo info = {file.archiveName.c_str(), file.dosTime, kAttrArchive};
+    const ArchiveEntryInfo info = {file.archiveName.c_str(), file.dosTime, kAttrArchive, file.twinFollows};
     const std::int64_t before = writer.offset;
     result = AddArchiveEntryFrom(&writer, &info, static_cast<std::uint32_t>(file.size), &source, nullptr);
     std::fclose(in);
