@@ -1,7 +1,6 @@
 #include "pack/stream_packer.h"
 
 #include <algorithm>
-#include <system_error>
 #include <thread>
 
 #include "pack/bit_writer.h"
@@ -120,15 +119,12 @@ void StartCollecting(MatchFinder* finder, std::uint32_t start, std::uint32_t end
   // with the first and spoils its caches.
   static const bool spareCore = OsUsableProcessors() >= 2;
   PrepareMatchCache(cache, start, end);
-  if (spareCore) {
-    try {
-      *worker = std::thread(CollectMatches, finder, cache);
-      return;
-    } catch (const std::system_error&) {
-      // No thread to be had: the matches are found here instead.
-    }
-  }
-  CollectMatches(finder, cache);
+  // A thread that cannot be started ends the program, as memory that cannot
+  // be had does: the Windows build has no exceptions to catch it by.
+  if (spareCore)
+    *worker = std::thread(CollectMatches, finder, cache);
+  else
+    CollectMatches(finder, cache);
 }
 
 // The cache for [start, end), full or being filled: the one found ahead, or
