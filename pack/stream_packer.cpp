@@ -308,9 +308,10 @@ PackLevel LevelSettings(int level) {
   // Search, its depth, nice length, lookahead (-1: the optimal parser),
   // parse options, passes. Measured at level 5 on a mixed corpus: a second
   // path per position (states 2) buys about 0.3% for 60% more time, a second
-  // pass 0.3% for 30%, a deeper tree less than that; taking matches of 64
-  // bytes or more without weighing shorter ones costs 0.1% and saves 15%, a
-  // tree depth of 24 instead of 32 costs 0.1% and saves 7%.
+  // pass 0.3% for 30%, a deeper tree less than that. On the benchmark's
+  // corpus of binaries, taking matches of 64 bytes or more without weighing
+  // shorter ones costs 0.1% and saves 15%, a tree depth of 24 instead of 32
+  // costs 0.1% and saves 7%.
   static const PackLevel kLevels[kMaxPackLevel] = {
       {kSingleProbe, 1, 24, 1, {0, 1}, 1},   {kHashChains, 8, 32, 1, {0, 1}, 1},
       {kHashChains, 24, 64, 1, {0, 1}, 1},   {kBinaryTrees, 12, 48, -1, {48, 1}, 1},
