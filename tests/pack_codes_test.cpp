@@ -227,13 +227,65 @@ TEST(PackCopyClasses, SplitAsTheDecoderJoins) {
   }
 }
 
-void ExpectNearestCopies(MatchSearch search);
+// The matches of every position of `data`, asked for in order as the parsers
+// ask, each handed to `check(pos, room, found, count, pairDistance)`.
+template <typename Check>
+void FindEveryMatch(const std::vector<std::uint8_t>& data, MatchSearch search, int depth, Check check) {
+  MatchFinder finder;
+  InitMatchFinder(&finder, depth, 1000, search);
+  finder.data = data;
+  const std::uint32_t n = static_cast<std::uint32_t>(data.size());
+  MatchCandidate found[kMaxCandidates];
+  for (std::uint32_t pos = 0; pos < n; ++pos) {
+    const std::uint32_t room = std::min<std::uint32_t>(n - pos, kMaxCopyLength);
+    std::uint32_t pair = 0;
+    const int count = FindMatches(&finder, pos, room, found, &pair);
+    check(pos, room, found, count, pair);
+  }
+}
+
+// Brute force: how many bytes at `pos` equal those `distance` back, at most `room`.
+std::uint32_t CopyLength(const std::vector<std::uint8_t>& data, std::uint32_t pos, std::uint32_t distance,
+                         std::uint32_t room) {
+  std::uint32_t length = 0;
+  while (length < room && data[pos + length] == data[pos - distance + length]) ++length;
+  return length;
+}
 
 // Chains and trees alike, searched without a depth limit.
 TEST(PackMatchFinder, FindsTheNearestCopyOfEachLength) {
+  std::vector<std::uint8_t> data;
+  std::uint32_t state = 1;
+  for (int i = 0; i < 6000; ++i) {
+    state = state * 1103515245u + 12345u;
+    data.push_back(static_cast<std::uint8_t>("abcab"[(state >> 16) % 5]));
+  }
   for (MatchSearch search : {kHashChains, kBinaryTrees}) {
     SCOPED_TRACE(search == kBinaryTrees ? "tree" : "chains");
-    ExpectNearestCopies(search);
+    FindEveryMatch(data, search, 1 << 20,
+                   [&](std::uint32_t pos, std::uint32_t room, const MatchCandidate* found, int count,
+                       std::uint32_t pair) {
+                     // The nearest distance reaching each length.
+                     std::uint32_t best = 2, expectedPair = 0;
+                     std::vector<MatchCandidate> expected;
+                     for (std::uint32_t distance = 1; distance <= pos; ++distance) {
+                       const std::uint32_t length = CopyLength(data, pos, distance, room);
+                       if (length >= 2 && expectedPair == 0 && distance <= kMaxShortDistance)
+                         expectedPair = distance;
+                       if (length > best) {
+                         best = length;
+                         expected.push_back({length, distance});
+                       }
+                     }
+                     ASSERT_EQ(count, static_cast<int>(expected.size())) << pos;
+                     for (int i = 0; i < count; ++i) {
+                       EXPECT_EQ(found[i].length, expected[i].length) << pos;
+                       EXPECT_EQ(found[i].distance, expected[i].distance) << pos;
+                     }
+                     if (room >= 2) {
+                       EXPECT_EQ(pair, expectedPair) << pos;
+                     }
+                   });
   }
 }
 
@@ -249,68 +301,21 @@ TEST(PackMatchFinder, SingleProbeReportsRealCopies) {
   }
   constexpr std::uint32_t kBlock = 2500, kCopyAt = 4000, kCopied = 700;
   data.insert(data.end(), data.begin() + kBlock, data.begin() + kBlock + kCopied);
-  MatchFinder finder;
-  InitMatchFinder(&finder, 1, 1000, kSingleProbe);
-  finder.data = data;
-  const std::uint32_t n = static_cast<std::uint32_t>(data.size());
-  MatchCandidate found[kMaxCandidates];
-  for (std::uint32_t pos = 0; pos < n; ++pos) {
-    const std::uint32_t room = std::min<std::uint32_t>(n - pos, kMaxCopyLength);
-    std::uint32_t pair = 0;
-    const int count = FindMatches(&finder, pos, room, found, &pair);
-    ASSERT_LE(count, 1) << pos;
-    if (pos == kCopyAt) {
-      ASSERT_EQ(count, 1);
-      EXPECT_EQ(found[0].distance, kCopyAt - kBlock);
-      EXPECT_EQ(found[0].length, room);
-    }
-    if (count == 0) continue;
-    const std::uint32_t distance = found[0].distance;
-    ASSERT_TRUE(distance >= 1 && distance <= pos) << pos;
-    std::uint32_t length = 0;
-    while (length < room && data[pos + length] == data[pos - distance + length]) ++length;
-    EXPECT_EQ(found[0].length, length) << pos;
-    EXPECT_GE(length, 3u) << pos;
-  }
-}
-
-void ExpectNearestCopies(MatchSearch search) {
-  std::vector<std::uint8_t> data;
-  std::uint32_t state = 1;
-  for (int i = 0; i < 6000; ++i) {
-    state = state * 1103515245u + 12345u;
-    data.push_back(static_cast<std::uint8_t>("abcab"[(state >> 16) % 5]));
-  }
-  MatchFinder finder;
-  InitMatchFinder(&finder, 1 << 20, 1000, search);
-  finder.data = data;
-  const std::uint32_t n = static_cast<std::uint32_t>(data.size());
-  MatchCandidate found[kMaxCandidates];
-  for (std::uint32_t pos = 0; pos < n; ++pos) {
-    const std::uint32_t room = std::min<std::uint32_t>(n - pos, kMaxCopyLength);
-    std::uint32_t pair = 0;
-    const int count = FindMatches(&finder, pos, room, found, &pair);
-    // Brute force: the nearest distance reaching each length.
-    std::uint32_t best = 2, expectedPair = 0;
-    std::vector<MatchCandidate> expected;
-    for (std::uint32_t distance = 1; distance <= pos; ++distance) {
-      std::uint32_t length = 0;
-      while (length < room && data[pos + length] == data[pos - distance + length]) ++length;
-      if (length >= 2 && expectedPair == 0 && distance <= kMaxShortDistance) expectedPair = distance;
-      if (length > best) {
-        best = length;
-        expected.push_back({length, distance});
-      }
-    }
-    ASSERT_EQ(count, static_cast<int>(expected.size())) << pos;
-    for (int i = 0; i < count; ++i) {
-      EXPECT_EQ(found[i].length, expected[i].length) << pos;
-      EXPECT_EQ(found[i].distance, expected[i].distance) << pos;
-    }
-    if (room >= 2) {
-      EXPECT_EQ(pair, expectedPair) << pos;
-    }
-  }
+  FindEveryMatch(data, kSingleProbe, 1,
+                 [&](std::uint32_t pos, std::uint32_t room, const MatchCandidate* found, int count,
+                     std::uint32_t) {
+                   ASSERT_LE(count, 1) << pos;
+                   if (pos == kCopyAt) {
+                     ASSERT_EQ(count, 1);
+                     EXPECT_EQ(found[0].distance, kCopyAt - kBlock);
+                     EXPECT_EQ(found[0].length, room);
+                   }
+                   if (count == 0) return;
+                   const std::uint32_t distance = found[0].distance;
+                   ASSERT_TRUE(distance >= 1 && distance <= pos) << pos;
+                   EXPECT_EQ(found[0].length, CopyLength(data, pos, distance, room)) << pos;
+                   EXPECT_GE(found[0].length, 3u) << pos;
+                 });
 }
 
 }  // namespace
