@@ -11,6 +11,7 @@
 #include "common/little_endian.h"
 #include "common/memory.h"
 #include "common/product.h"
+#include "pack/copy_classes.h"
 #include "pack/stream_packer.h"
 
 namespace {
@@ -22,6 +23,9 @@ constexpr std::uint8_t kMethodStored = '0';
 constexpr std::int64_t kMaxArchiveOffset = 0x7FFFFFFF;  // the reader's offsets are signed 32-bit
 // Input read at a time: memory stays the same whatever a file's size.
 constexpr std::uint32_t kInputChunk = 1u << 20;
+// An entry followed by a twin is packed regardless only up to this size: the
+// twin's copy of it must reach back to its first byte.
+constexpr std::uint32_t kTwinWithinWindow = kMaxCopyDistance;
 
 
 // The header CRC: low 16 bits of the CRC-32 of everything after the CRC field.
@@ -66,13 +70,16 @@ bool ReadExactly(const EntrySource* source, std::uint8_t* buffer, std::uint32_t 
 // packing stopped because the packed form would be no smaller than the
 // stored one (the stream is then as before the entry, or to be restarted);
 // `crc` receives the data's running CRC-32 either way, `result` the first failure.
-bool PackEntryData(ArchiveWriter* writer, std::uint32_t size, const EntrySource* source, std::uint32_t* crc,
-                   int* result) {
+bool PackEntryData(ArchiveWriter* writer, std::uint32_t size, int twinFollows, const EntrySource* source,
+                   std::uint32_t* crc, int* result) {
   StreamPacker* packer = writer->packer;
   BeginStreamEntry(packer);
   StreamCheckpoint checkpoint;
   SaveCheckpoint(packer, &checkpoint);
-  const std::uint64_t storedSize = CipherSize(size, writer->encrypt);
+  // Stored, the entry would not be in the window for its twin to copy.
+  const std::uint64_t storedSize = twinFollows && writer->solid && size <= kTwinWithinWindow
+                                       ? ~0ull
+                                       : CipherSize(size, writer->encrypt);
   std::vector<std::uint8_t> input(std::min(size, kInputChunk)), packed;
   std::uint64_t written = 0;
   bool packing = size > 0;
@@ -192,7 +199,7 @@ int AddArchiveEntryFrom(ArchiveWriter* writer, const ArchiveEntryInfo* entry, st
   if (writer->encrypt) PrepareEntryCipher(&writer->cipher, writer->crcTable, kArchivePassword);
   std::uint32_t crc = 0;
   std::uint8_t method = static_cast<std::uint8_t>('0' + writer->level);
-  if (PackEntryData(writer, size, source, &crc, &result)) {
+  if (PackEntryData(writer, size, entry->twinFollows, source, &crc, &result)) {
     writer->packedBefore = 1;
   } else if (result == kArchiveOk) {
     method = kMethodStored;

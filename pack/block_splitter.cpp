@@ -30,41 +30,83 @@ std::uint64_t BlockBits(const SymbolCounts& counts) {
 }
 
 // A quick estimate of BlockBits for searching: the entropy of each code's
-// symbols, and a table set at a few bits per coded symbol.
-double EstimatedBits(const SymbolCounts& counts) {
-  constexpr double kTableHeaderBits = 80;
-  constexpr double kBitsPerCodedSymbol = 4;
-  double bits = kTableHeaderBits;
-  const int ranges[3][2] = {
-      {0, kMainSymbols}, {kDistanceCodeOffset, kDistanceSymbols}, {kRepeatCodeOffset, kRepeatSymbols}};
-  for (const auto& range : ranges) {
-    double total = 0, sum = 0;
-    for (int i = range[0]; i < range[0] + range[1]; ++i) {
-      const double c = counts.counts[i];
-      if (c == 0) continue;
-      total += c;
-      sum += c * std::log2(c);
-      bits += kBitsPerCodedSymbol;
-    }
-    if (total > 0) bits += total * std::log2(total) - sum;
-  }
+// symbols, and a table set at a few bits per coded symbol. Kept as running
+// sums, so that moving one unit from one side of a cut to the other costs
+// only the symbols that unit holds.
+struct Estimate {
+  double total[3];    // symbols of each code: main, distance, repeat
+  double weighted[3]; // their sum of c * log2(c)
+  int coded;          // symbols with a nonzero count
+};
+
+constexpr double kTableHeaderBits = 80;
+constexpr double kBitsPerCodedSymbol = 4;
+
+int CodeOf(int symbol) { return symbol < kDistanceCodeOffset ? 0 : symbol < kRepeatCodeOffset ? 1 : 2; }
+
+// c * log2(c), looked up for the small counts that most symbols have.
+double WeightedLog(std::uint32_t c) {
+  constexpr std::uint32_t kTabled = 4096;
+  static const std::vector<double> table = [] {
+    std::vector<double> t(kTabled);
+    for (std::uint32_t i = 1; i < kTabled; ++i) t[i] = i * std::log2(static_cast<double>(i));
+    return t;
+  }();
+  return c < kTabled ? table[c] : c * std::log2(static_cast<double>(c));
+}
+
+// Moves symbol `symbol` from count `from` to count `to`.
+void ChangeCount(Estimate* e, int symbol, std::uint32_t from, std::uint32_t to) {
+  const int code = CodeOf(symbol);
+  e->total[code] += static_cast<double>(to) - static_cast<double>(from);
+  e->weighted[code] += WeightedLog(to) - WeightedLog(from);
+  e->coded += (to != 0) - (from != 0);
+}
+
+double EstimatedBits(const Estimate& e) {
+  double bits = kTableHeaderBits + kBitsPerCodedSymbol * e.coded;
+  for (int code = 0; code < 3; ++code)
+    if (e.total[code] > 0) bits += e.total[code] * std::log2(e.total[code]) - e.weighted[code];
   return bits;
 }
 
-SymbolCounts CountsOf(const std::vector<SymbolCounts>& prefix, std::size_t first, std::size_t last) {
+// The command statistics of a stretch by unit: running totals, and each
+// unit's own nonzero counts.
+struct UnitStatistics {
+  std::vector<SymbolCounts> prefix;  // [u]: the counts of units before u
+  struct Entry {
+    std::uint16_t symbol;
+    std::uint32_t count;
+  };
+  std::vector<Entry> entries;               // each unit's symbols that occur in it
+  std::vector<std::size_t> firstEntry;      // [u]: unit u's first entry; one more at the end
+};
+
+SymbolCounts CountsOf(const UnitStatistics& units, std::size_t first, std::size_t last) {
   SymbolCounts counts;
-  for (int i = 0; i < kLzSetSize; ++i) counts.counts[i] = prefix[last].counts[i] - prefix[first].counts[i];
+  for (int i = 0; i < kLzSetSize; ++i)
+    counts.counts[i] = units.prefix[last].counts[i] - units.prefix[first].counts[i];
   return counts;
 }
 
-void SplitSpan(const std::vector<SymbolCounts>& prefix, Span span, std::vector<std::size_t>* unitStarts) {
+void SplitSpan(const UnitStatistics& units, Span span, std::vector<std::size_t>* unitStarts) {
   if (span.last - span.first < 2) return;
-  const SymbolCounts whole = CountsOf(prefix, span.first, span.last);
-  double best = EstimatedBits(whole);
+  const SymbolCounts whole = CountsOf(units, span.first, span.last);
+  Estimate before = {}, after = {};  // the two sides of the cut
+  SymbolCounts beforeCounts = {}, afterCounts = whole;
+  for (int i = 0; i < kLzSetSize; ++i) ChangeCount(&after, i, 0, whole.counts[i]);
+  double best = EstimatedBits(after);
   std::size_t bestCut = 0;
   for (std::size_t cut = span.first + 1; cut < span.last; ++cut) {
-    const double bits =
-        EstimatedBits(CountsOf(prefix, span.first, cut)) + EstimatedBits(CountsOf(prefix, cut, span.last));
+    for (std::size_t e = units.firstEntry[cut - 1]; e < units.firstEntry[cut]; ++e) {
+      const int i = units.entries[e].symbol;
+      const std::uint32_t moved = units.entries[e].count;
+      ChangeCount(&before, i, beforeCounts.counts[i], beforeCounts.counts[i] + moved);
+      ChangeCount(&after, i, afterCounts.counts[i], afterCounts.counts[i] - moved);
+      beforeCounts.counts[i] += moved;
+      afterCounts.counts[i] -= moved;
+    }
+    const double bits = EstimatedBits(before) + EstimatedBits(after);
     if (bits < best) {
       best = bits;
       bestCut = cut;
@@ -72,12 +114,12 @@ void SplitSpan(const std::vector<SymbolCounts>& prefix, Span span, std::vector<s
   }
   // The estimate finds the place; the real codes decide whether it pays.
   if (bestCut == 0 ||
-      BlockBits(CountsOf(prefix, span.first, bestCut)) + BlockBits(CountsOf(prefix, bestCut, span.last)) >=
+      BlockBits(CountsOf(units, span.first, bestCut)) + BlockBits(CountsOf(units, bestCut, span.last)) >=
           BlockBits(whole))
     return;
-  SplitSpan(prefix, {span.first, bestCut}, unitStarts);
+  SplitSpan(units, {span.first, bestCut}, unitStarts);
   unitStarts->push_back(bestCut);
-  SplitSpan(prefix, {bestCut, span.last}, unitStarts);
+  SplitSpan(units, {bestCut, span.last}, unitStarts);
 }
 
 }  // namespace
@@ -94,17 +136,32 @@ void BuildBlockCode(const SymbolCounts* counts, BlockCode* code) {
   AssignCanonicalCodes(code->lengths + kRepeatCodeOffset, kRepeatSymbols, code->codes + kRepeatCodeOffset);
 }
 
-void SplitIntoBlocks(const std::vector<LzCommand>& commands, std::vector<std::size_t>* starts) {
-  const std::size_t units = (commands.size() + kUnitCommands - 1) / kUnitCommands;
-  std::vector<SymbolCounts> prefix(units + 1);
-  prefix[0] = {};
-  for (std::size_t u = 0; u < units; ++u) {
-    prefix[u + 1] = prefix[u];
+void SplitIntoBlocks(const std::vector<LzCommand>& commands, std::vector<std::size_t>* starts,
+                     std::vector<SymbolCounts>* blockCounts) {
+  const std::size_t unitCount = (commands.size() + kUnitCommands - 1) / kUnitCommands;
+  UnitStatistics units;
+  units.prefix.resize(unitCount + 1);
+  units.prefix[0] = {};
+  units.firstEntry.assign(1, 0);
+  for (std::size_t u = 0; u < unitCount; ++u) {
+    SymbolCounts& counts = units.prefix[u + 1];
+    counts = units.prefix[u];
     const std::size_t end = std::min(commands.size(), (u + 1) * kUnitCommands);
-    for (std::size_t i = u * kUnitCommands; i < end; ++i) CountCommand(&prefix[u + 1], commands[i]);
+    for (std::size_t i = u * kUnitCommands; i < end; ++i) CountCommand(&counts, commands[i]);
+    for (int i = 0; i < kLzSetSize; ++i)
+      if (counts.counts[i] != units.prefix[u].counts[i])
+        units.entries.push_back({static_cast<std::uint16_t>(i), counts.counts[i] - units.prefix[u].counts[i]});
+    units.firstEntry.push_back(units.entries.size());
   }
   std::vector<std::size_t> unitStarts;
-  SplitSpan(prefix, {0, units}, &unitStarts);
+  SplitSpan(units, {0, unitCount}, &unitStarts);
+  unitStarts.push_back(unitCount);
   starts->assign(1, 0);
-  for (std::size_t unit : unitStarts) starts->push_back(unit * kUnitCommands);
+  blockCounts->clear();
+  std::size_t first = 0;
+  for (std::size_t unit : unitStarts) {
+    if (unit != unitCount) starts->push_back(unit * kUnitCommands);
+    blockCounts->push_back(CountsOf(units, first, unit));
+    first = unit;
+  }
 }

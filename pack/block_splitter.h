@@ -7,8 +7,10 @@
 
 #include "pack/lz_command.h"
 
-// Command indices at which blocks start, ascending, the first one 0.
-void SplitIntoBlocks(const std::vector<LzCommand>& commands, std::vector<std::size_t>* starts);
+// Command indices at which blocks start, ascending, the first one 0, and
+// the symbol statistics of each block.
+void SplitIntoBlocks(const std::vector<LzCommand>& commands, std::vector<std::size_t>* starts,
+                     std::vector<SymbolCounts>* blockCounts);
 
 // Code lengths for the counts of one block, the new-table marker kept codable.
 void BuildBlockCode(const SymbolCounts* counts, BlockCode* code);

@@ -16,6 +16,13 @@ std::uint32_t HashAt(const std::uint8_t* p) {
   return (v * 2654435761u) >> (32 - kHashBits);
 }
 
+// Four bytes for the single probe: its one candidate should rarely fail.
+std::uint32_t Hash4At(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return (v * 2654435761u) >> (32 - kHashBits);
+}
+
 std::uint32_t PairAt(const std::uint8_t* p) { return (static_cast<std::uint32_t>(p[0]) << 8) | p[1]; }
 
 std::uint32_t CommonLength(const std::uint8_t* here, const std::uint8_t* there, std::uint32_t length,
@@ -89,14 +96,38 @@ std::uint32_t TreeLimit(const MatchFinder* finder, std::uint32_t pos, std::uint3
   return std::min(finder->niceLength, size - pos);
 }
 
+// The newest earlier position of the four bytes at `pos`, when it is a copy
+// of three bytes or more.
+int ProbeMatch(MatchFinder* finder, std::uint32_t pos, std::uint32_t maxLength, MatchCandidate* out) {
+  const std::uint8_t* data = finder->data.data();
+  if (pos + 3 >= finder->data.size()) {
+    InsertPositions(finder, pos + 1);
+    return 0;
+  }
+  std::uint32_t& slot = finder->head[Hash4At(data + pos)];
+  const std::uint32_t candidate = slot;
+  slot = pos + 1;
+  finder->inserted = pos + 1;
+  const std::uint32_t at = candidate - 1;
+  // A link at or past `pos` is left from a stream cut back; positions a window
+  // or more behind are out of reach.
+  if (candidate == 0 || at >= pos || pos - at > kMaxCopyDistance) return 0;
+  const std::uint32_t length = MatchLengthAt(finder, pos, pos - at, maxLength);
+  if (length < 3) return 0;
+  out[0] = {length, pos - at};
+  return 1;
+}
+
 }  // namespace
 
-void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength, int tree) {
+void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength, MatchSearch search) {
   finder->data = {};  // gives the memory of a previous stream back
   finder->dropped = 0;
   finder->head.assign(1u << kHashBits, 0);
-  finder->chain.assign(tree ? 2 * kMaxCopyDistance : kMaxCopyDistance, 0);
-  finder->tree = tree;
+  const std::uint32_t links[] = {0, kMaxCopyDistance, 2 * kMaxCopyDistance};  // per search
+  finder->chain.assign(links[search], 0);
+  finder->chain.shrink_to_fit();
+  finder->search = search;
   finder->pairHead.assign(1u << 16, 0);
   finder->inserted = 0;
   finder->maxChain = maxChain;
@@ -135,8 +166,16 @@ void InsertPositions(MatchFinder* finder, std::uint32_t end) {
       finder->inserted = pos;
       return;
     }
-    if (finder->tree) {
+    if (finder->search == kBinaryTrees) {
       TreeInsert(finder, pos, TreeLimit(finder, pos, size), nullptr);
+      continue;
+    }
+    if (finder->search == kSingleProbe) {
+      if (pos + 3 >= size) {
+        finder->inserted = pos;
+        return;
+      }
+      finder->head[Hash4At(data + pos)] = pos + 1;
       continue;
     }
     std::uint32_t& slot = finder->head[HashAt(data + pos)];
@@ -167,7 +206,8 @@ int FindMatches(MatchFinder* finder, std::uint32_t pos, std::uint32_t maxLength,
     InsertPositions(finder, pos + 1);
     return 0;
   }
-  if (finder->tree) {
+  if (finder->search == kSingleProbe) return ProbeMatch(finder, pos, maxLength, out);
+  if (finder->search == kBinaryTrees) {
     // The tree compares up to the nice length; what is reported is cut to
     // `maxLength` and kept increasing.
     const std::uint32_t size = static_cast<std::uint32_t>(finder->data.size());

@@ -1,4 +1,4 @@
-// Hash chains or binary trees over everything the decoder's window will have held: the bytes
+// Single-probe hashes, hash chains or binary trees over everything the decoder's window will have held: the bytes
 // of the packed entries of a solid stream, in stream order.
 #pragma once
 #include <cstdint>
@@ -12,25 +12,33 @@ struct MatchCandidate {
 // Longest list FindMatches fills: each entry is longer than the one before.
 inline constexpr int kMaxCandidates = 260;
 
+enum MatchSearch {
+  kSingleProbe,  // the newest position of the same four bytes, no more
+  kHashChains,   // positions of the same three bytes, newest first
+  kBinaryTrees,  // positions of the same three bytes, ordered by the bytes after them
+};
+
 struct MatchFinder {
   // The stream's bytes from `dropped` on: position 0 is stream byte `dropped`.
   std::vector<std::uint8_t> data;
   std::uint64_t dropped;                // bytes slid out of `data` so far
-  std::vector<std::uint32_t> head;      // 3-byte hash -> newest position + 1 (0: none)
+  std::vector<std::uint32_t> head;      // hash -> newest position + 1 (0: none)
   // Hash chains: position within the window -> older position + 1. Trees:
   // two links per position, the subtrees of smaller and of larger strings.
+  // A single probe has none.
   std::vector<std::uint32_t> chain;
   std::vector<std::uint32_t> pairHead;  // 2 bytes -> newest position + 1
   std::uint32_t inserted;               // positions below this are in the chains
   int maxChain;                         // candidates examined per position
-  int tree;                             // nonzero: binary trees instead of hash chains
+  MatchSearch search;
   std::uint32_t niceLength;             // a match this long ends the search
 };
 
 // Trees cost twice the memory and find the longest matches in far fewer
 // steps, for the parse that wants every length; chains suit the fast levels,
-// which skip most positions.
-void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength, int tree);
+// which skip most positions; a single probe, the fastest, reads one
+// candidate and keeps no links at all.
+void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength, MatchSearch search);
 // Forgets the bytes from `size` on (an entry that ends up stored). Chain links
 // into them stay behind; every candidate is checked against the bytes, so they
 // only cost time.

@@ -14,6 +14,7 @@ inline constexpr int kMinPackLevel = 1;
 inline constexpr int kMaxPackLevel = 5;
 
 struct PackLevel {
+  MatchSearch search;        // how matches are looked for
   int maxChain;              // match candidates examined per position
   std::uint32_t niceLength;  // a match this long ends the search
   int lookahead;             // the fast parse: 0 greedy, 1 lazy; -1 the optimal parser instead

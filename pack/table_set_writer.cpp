@@ -1,5 +1,6 @@
 #include "pack/table_set_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pack/huffman_code.h"
@@ -30,13 +31,22 @@ int ExtraBitsOf(int symbol) {
   return symbol == kRepeatPrevious ? 2 : symbol == kShortZeros ? 3 : symbol == kLongZeros ? 7 : 0;
 }
 
-// Cheapest split of the lengths into items under the given code-length costs.
+// Cheapest split of the lengths into items under the given code-length costs,
+// worked from the end: cost[i] is the cheapest coding of lengths i and after.
 void ChooseItems(const std::uint8_t* lengths, const std::uint8_t* previous, int keep,
                  const std::uint32_t* symbolCost, TablePlan* plan) {
+  constexpr int kMinLongRun = 11, kMaxLongRun = 138;
   std::uint32_t cost[kLzSetSize + 1];
   LengthItem choice[kLzSetSize];
   int step[kLzSetSize];
   cost[kLzSetSize] = 0;
+  // A long zero run may end at any of 128 places; the cheapest one is kept by
+  // a sliding minimum over the ends a run from i can reach: a queue of end
+  // positions, nearest first, whose costs fall strictly from front to back,
+  // so the back is the cheapest and the nearest among equals.
+  int queue[kLzSetSize];
+  int front = kLzSetSize, back = kLzSetSize;  // the queue is queue[front..back)
+  int zeros = 0;                              // zero lengths from i on
   for (int i = kLzSetSize - 1; i >= 0; --i) {
     const int delta = (lengths[i] - (keep ? previous[i] : 0)) & 15;
     cost[i] = symbolCost[delta] + cost[i + 1];
@@ -55,9 +65,16 @@ void ChooseItems(const std::uint8_t* lengths, const std::uint8_t* previous, int 
       for (int run = 1; run <= 6 && i + run <= kLzSetSize && lengths[i + run - 1] == lengths[i - 1]; ++run)
         if (run >= 3) consider(kRepeatPrevious, run, run - 3);
     }
-    for (int run = 1; run <= 138 && i + run <= kLzSetSize && lengths[i + run - 1] == 0; ++run) {
-      if (run >= 3 && run <= 10) consider(kShortZeros, run, run - 3);
-      if (run >= 11) consider(kLongZeros, run, run - 11);
+    zeros = lengths[i] == 0 ? zeros + 1 : 0;
+    if (zeros == 0) front = back = kLzSetSize;
+    for (int run = 3; run <= 10 && run <= zeros; ++run) consider(kShortZeros, run, run - 3);
+    if (zeros >= kMinLongRun) {
+      const int end = i + kMinLongRun;
+      while (front < back && cost[queue[front]] >= cost[end]) ++front;
+      queue[--front] = end;
+      while (queue[back - 1] > i + kMaxLongRun) --back;
+      const int run = queue[back - 1] - i;
+      consider(kLongZeros, run, run - kMinLongRun);
     }
   }
   plan->itemCount = 0;
@@ -89,10 +106,12 @@ void PlanTableSet(const std::uint8_t* lengths, const std::uint8_t* previous, int
 }
 
 void ChoosePlan(const std::uint8_t* lengths, const std::uint8_t* previous, TablePlan* plan) {
-  TablePlan fresh;
-  PlanTableSet(lengths, previous, 0, &fresh);
-  PlanTableSet(lengths, previous, 1, plan);
-  if (fresh.bits <= plan->bits) *plan = fresh;
+  PlanTableSet(lengths, previous, 0, plan);
+  // Against a set of zeros, keeping codes the same items: the fresh plan wins the tie.
+  if (std::all_of(previous, previous + kLzSetSize, [](std::uint8_t length) { return length == 0; })) return;
+  TablePlan kept;
+  PlanTableSet(lengths, previous, 1, &kept);
+  if (kept.bits < plan->bits) *plan = kept;
 }
 
 }  // namespace

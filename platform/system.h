@@ -1,5 +1,5 @@
-// What the process knows of its system: the Windows folder, its own file, and
-// how it treats drives that are not ready.
+// What the process knows of its system: the Windows folder, its own file, how
+// it treats drives that are not ready, and the processors it may run on.
 #pragma once
 
 // The Windows folder into `path` (`size` bytes): 0, or nonzero with `path`
@@ -19,3 +19,6 @@ bool OsIsFullPath(const char* path);
 // Lets a drive that is not ready fail at once instead of asking the user to
 // insert a disk (SEM_FAILCRITICALERRORS). Lasts until the program ends.
 void OsFailCriticalErrors();
+// Processors this process may run on (its affinity, not the machine's
+// count): at least 1.
+int OsUsableProcessors();

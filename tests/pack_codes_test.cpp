@@ -227,25 +227,12 @@ TEST(PackCopyClasses, SplitAsTheDecoderJoins) {
   }
 }
 
-void ExpectNearestCopies(int tree);
-
-// Chains and trees alike, searched without a depth limit.
-TEST(PackMatchFinder, FindsTheNearestCopyOfEachLength) {
-  for (int tree = 0; tree <= 1; ++tree) {
-    SCOPED_TRACE(tree ? "tree" : "chains");
-    ExpectNearestCopies(tree);
-  }
-}
-
-void ExpectNearestCopies(int tree) {
-  std::vector<std::uint8_t> data;
-  std::uint32_t state = 1;
-  for (int i = 0; i < 6000; ++i) {
-    state = state * 1103515245u + 12345u;
-    data.push_back(static_cast<std::uint8_t>("abcab"[(state >> 16) % 5]));
-  }
+// The matches of every position of `data`, asked for in order as the parsers
+// ask, each handed to `check(pos, room, found, count, pairDistance)`.
+template <typename Check>
+void FindEveryMatch(const std::vector<std::uint8_t>& data, MatchSearch search, int depth, Check check) {
   MatchFinder finder;
-  InitMatchFinder(&finder, 1 << 20, 1000, tree);
+  InitMatchFinder(&finder, depth, 1000, search);
   finder.data = data;
   const std::uint32_t n = static_cast<std::uint32_t>(data.size());
   MatchCandidate found[kMaxCandidates];
@@ -253,27 +240,82 @@ void ExpectNearestCopies(int tree) {
     const std::uint32_t room = std::min<std::uint32_t>(n - pos, kMaxCopyLength);
     std::uint32_t pair = 0;
     const int count = FindMatches(&finder, pos, room, found, &pair);
-    // Brute force: the nearest distance reaching each length.
-    std::uint32_t best = 2, expectedPair = 0;
-    std::vector<MatchCandidate> expected;
-    for (std::uint32_t distance = 1; distance <= pos; ++distance) {
-      std::uint32_t length = 0;
-      while (length < room && data[pos + length] == data[pos - distance + length]) ++length;
-      if (length >= 2 && expectedPair == 0 && distance <= kMaxShortDistance) expectedPair = distance;
-      if (length > best) {
-        best = length;
-        expected.push_back({length, distance});
-      }
-    }
-    ASSERT_EQ(count, static_cast<int>(expected.size())) << pos;
-    for (int i = 0; i < count; ++i) {
-      EXPECT_EQ(found[i].length, expected[i].length) << pos;
-      EXPECT_EQ(found[i].distance, expected[i].distance) << pos;
-    }
-    if (room >= 2) {
-      EXPECT_EQ(pair, expectedPair) << pos;
-    }
+    check(pos, room, found, count, pair);
   }
+}
+
+// Brute force: how many bytes at `pos` equal those `distance` back, at most `room`.
+std::uint32_t CopyLength(const std::vector<std::uint8_t>& data, std::uint32_t pos, std::uint32_t distance,
+                         std::uint32_t room) {
+  std::uint32_t length = 0;
+  while (length < room && data[pos + length] == data[pos - distance + length]) ++length;
+  return length;
+}
+
+// Chains and trees alike, searched without a depth limit.
+TEST(PackMatchFinder, FindsTheNearestCopyOfEachLength) {
+  std::vector<std::uint8_t> data;
+  std::uint32_t state = 1;
+  for (int i = 0; i < 6000; ++i) {
+    state = state * 1103515245u + 12345u;
+    data.push_back(static_cast<std::uint8_t>("abcab"[(state >> 16) % 5]));
+  }
+  for (MatchSearch search : {kHashChains, kBinaryTrees}) {
+    SCOPED_TRACE(search == kBinaryTrees ? "tree" : "chains");
+    FindEveryMatch(data, search, 1 << 20,
+                   [&](std::uint32_t pos, std::uint32_t room, const MatchCandidate* found, int count,
+                       std::uint32_t pair) {
+                     // The nearest distance reaching each length.
+                     std::uint32_t best = 2, expectedPair = 0;
+                     std::vector<MatchCandidate> expected;
+                     for (std::uint32_t distance = 1; distance <= pos; ++distance) {
+                       const std::uint32_t length = CopyLength(data, pos, distance, room);
+                       if (length >= 2 && expectedPair == 0 && distance <= kMaxShortDistance)
+                         expectedPair = distance;
+                       if (length > best) {
+                         best = length;
+                         expected.push_back({length, distance});
+                       }
+                     }
+                     ASSERT_EQ(count, static_cast<int>(expected.size())) << pos;
+                     for (int i = 0; i < count; ++i) {
+                       EXPECT_EQ(found[i].length, expected[i].length) << pos;
+                       EXPECT_EQ(found[i].distance, expected[i].distance) << pos;
+                     }
+                     if (room >= 2) {
+                       EXPECT_EQ(pair, expectedPair) << pos;
+                     }
+                   });
+  }
+}
+
+// The single probe looks at one candidate: what it reports must be a real
+// copy of exactly the length given, and a block seen before is found again.
+TEST(PackMatchFinder, SingleProbeReportsRealCopies) {
+  std::vector<std::uint8_t> data;
+  std::uint32_t state = 7;
+  for (int i = 0; i < 4000; ++i) {
+    state = state * 1103515245u + 12345u;
+    // Small letters at first (many candidates, collisions), then any byte.
+    data.push_back(static_cast<std::uint8_t>(i < 2000 ? "abcd"[(state >> 16) % 4] : state >> 16));
+  }
+  constexpr std::uint32_t kBlock = 2500, kCopyAt = 4000, kCopied = 700;
+  data.insert(data.end(), data.begin() + kBlock, data.begin() + kBlock + kCopied);
+  FindEveryMatch(data, kSingleProbe, 1,
+                 [&](std::uint32_t pos, std::uint32_t room, const MatchCandidate* found, int count,
+                     std::uint32_t) {
+                   ASSERT_LE(count, 1) << pos;
+                   if (pos == kCopyAt) {
+                     ASSERT_EQ(count, 1);
+                     EXPECT_EQ(found[0].distance, kCopyAt - kBlock);
+                     EXPECT_EQ(found[0].length, room);
+                   }
+                   if (count == 0) return;
+                   const std::uint32_t distance = found[0].distance;
+                   ASSERT_TRUE(distance >= 1 && distance <= pos) << pos;
+                   EXPECT_EQ(found[0].length, CopyLength(data, pos, distance, room)) << pos;
+                   EXPECT_GE(found[0].length, 3u) << pos;
+                 });
 }
 
 }  // namespace

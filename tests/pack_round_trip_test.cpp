@@ -114,6 +114,65 @@ TEST(PackRoundTrip, LongEntriesSlideTheWindow) {
   EXPECT_EQ(stored, (std::vector<int>{0, 1, 0}));
 }
 
+// The optimal parse finds the matches of the next stretch on a second thread
+// while it parses the current one, when the input for both is there: the
+// packed bytes must be the same as when every stretch arrives alone.
+TEST(PackRoundTrip, PackedBytesDoNotDependOnHowInputArrives) {
+  const Bytes input = Concat({TextLike(500 << 10, 21), RandomBytes(100 << 10, 22), TextLike(420 << 10, 23)});
+  auto pack = [&input](int level, std::size_t pieceSize) {
+    StreamPacker* packer = new StreamPacker;
+    InitStreamPacker(packer, level);
+    Bytes packed;
+    BeginStreamEntry(packer);
+    for (std::size_t off = 0; off < input.size(); off += pieceSize) {
+      const std::size_t piece = std::min(pieceSize, input.size() - off);
+      PackStreamInput(packer, input.data() + off, static_cast<std::uint32_t>(piece), &packed);
+    }
+    EndStreamEntry(packer, 0, &packed);
+    delete packer;
+    return packed;
+  };
+  for (int level : {1, 5}) {
+    SCOPED_TRACE(level);
+    const Bytes whole = pack(level, input.size());
+    EXPECT_EQ(pack(level, 100000), whole);
+    EXPECT_EQ(DecodeStream({whole}, {static_cast<std::uint32_t>(input.size())})[0], input);
+  }
+}
+
+// Twins of noise: stored, the first would not be in the window for the second
+// to copy. Flagged in a solid archive, the first is packed and the second is
+// one copy of it; the pair costs little more than one. Not flagged, or not
+// solid, both are stored.
+TEST(PackRoundTrip, AnIncompressibleTwinIsPackedForTheNextToCopy) {
+  const Bytes noise = RandomBytes(300000, 31);
+  struct Case {
+    const char* label;
+    int level, encrypt, solid, flagged;
+    std::vector<int> stored;
+  } cases[] = {
+      {"level 1", 1, 0, 1, 1, {0, 0}},          {"level 5", 5, 0, 1, 1, {0, 0}},
+      {"enciphered", 5, 1, 1, 1, {0, 0}},       {"not flagged", 5, 0, 1, 0, {1, 1}},
+      {"not solid", 5, 0, 0, 1, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ScopedTempFolder folder;
+    const std::string path = folder / "twins.rar";
+    std::vector<int> stored;
+    ASSERT_EQ(WriteTestArchive(path, {{"A.BIN", noise, c.flagged}, {"B.BIN", noise}}, c.level, c.encrypt,
+                               c.solid, &stored),
+              kArchiveOk);
+    EXPECT_EQ(stored, c.stored);
+    if (c.stored[0] == 0) {
+      EXPECT_LT(std::filesystem::file_size(path), noise.size() * 105 / 100);
+    }
+    CheckTally tally;
+    EXPECT_EQ(CheckTestArchive(path, &tally), 0);
+    EXPECT_EQ(tally.verified, 2);
+  }
+}
+
 // However long the entry and however it arrives, the packer holds a few MiB.
 TEST(PackRoundTrip, StreamedInputKeepsMemoryBounded) {
   const Bytes text = TextLike(12 << 20, 13);

@@ -31,6 +31,7 @@ inline std::vector<Bytes> DecodeStream(const std::vector<Bytes>& packed,
 struct TestEntry {
   std::string name;
   Bytes data;
+  int twinFollows = 0;  // the next entry has the same bytes
 };
 
 // Writes `entries` as an archive at `path`; returns the writer's result.
@@ -43,7 +44,7 @@ inline int WriteTestArchive(const std::string& path, const std::vector<TestEntry
   int result = BeginArchive(&writer, out, 0, level, encrypt, solid);
   writer.streamLimit = streamLimit;
   for (std::size_t i = 0; result == kArchiveOk && i < entries.size(); ++i) {
-    const ArchiveEntryInfo info = {entries[i].name.c_str(), 0x5A210000u, 0x20};
+    const ArchiveEntryInfo info = {entries[i].name.c_str(), 0x5A210000u, 0x20, entries[i].twinFollows};
     int stored = 0;
     result = AddArchiveEntry(&writer, &info, entries[i].data.data(),
                              static_cast<std::uint32_t>(entries[i].data.size()), &stored);

@@ -2,6 +2,7 @@
 // test names, or the running binary; full paths start from the current folder.
 #include "platform/system.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <climits>
@@ -51,3 +52,10 @@ int OsGetFullPath(const char* path, char* full, int size) {
 bool OsIsFullPath(const char* path) { return FolderRootLength(path) == 1; }
 
 void OsFailCriticalErrors() { StandIns().errorMode = kFailCriticalErrors; }
+
+int OsUsableProcessors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  const int count = CPU_COUNT(&set);
+  return count > 0 ? count : 1;
+}

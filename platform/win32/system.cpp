@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "common/paths.h"
 
 int OsGetWindowsFolder(char* path, int size) {
@@ -40,3 +43,10 @@ int OsGetFullPath(const char* path, char* full, int size) {
 bool OsIsFullPath(const char* path) { return IsDriveOrSharePath(path); }
 
 void OsFailCriticalErrors() { SetErrorMode(SEM_FAILCRITICALERRORS); }
+
+int OsUsableProcessors() {
+  DWORD_PTR process = 0, system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return 1;
+  const int count = std::popcount(static_cast<std::uintptr_t>(process));
+  return count > 0 ? count : 1;
+}

@@ -53,6 +53,17 @@ names=$(entry_names "$work/plain5.rar")
 packed=$("$mksetup" list "$work/plain5.rar" | awk '$1 == "sub/deeper/copy.txt" {print $3}')
 [ "${packed:-99999}" -lt 100 ] || fail "the second copy of A.TXT took $packed bytes"
 
+# Twins of noise: the first is packed though that does not shrink it, so
+# that the second is a copy of it in the window (copies of at most 260 bytes,
+# a small part of its size) instead of a second stored copy.
+mkdir -p "$work/twins"
+head -c 70000 /dev/urandom > "$work/twins/a.bin"
+cp "$work/twins/a.bin" "$work/twins/b.bin"
+"$mksetup" pack -o "$work/twins.rar" "$work/twins" > /dev/null || fail "pack twins of noise"
+"$mksetup" test "$work/twins.rar" > /dev/null || fail "test twins of noise"
+packed=$("$mksetup" list "$work/twins.rar" | awk '$1 == "b.bin" {print $3}')
+[ "${packed:-99999}" -lt 1400 ] || fail "the twin of noise took $packed bytes"
+
 # The order list puts its files first, in its order; the rest follow as above.
 printf 'sub/deeper/copy.txt\r\n./B.TXT\n\nsub\\noise.bin\n' > "$work/order.txt"
 "$mksetup" pack --order "$work/order.txt" -o "$work/ordered.rar" "$payload" > /dev/null || fail "pack --order"

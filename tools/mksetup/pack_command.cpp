@@ -33,7 +33,7 @@ const char kPackUsage[] =
     "the archive: a setup program that installs DIR. --level trades speed for\n"
     "size: 1 to 3 take the best match at each place and need about 25 MB of\n"
     "memory, 4 and 5 (the default, the smallest) parse for the fewest bits and\n"
-    "need about 60 MB,\n"
+    "need about 70 MB (and use a second processor when there is one),\n"
     "whatever the size of the files, which are read in pieces. --encrypt\n"
     "enciphers every entry with the setup program's password. OUT defaults to\n"
     "setup.exe with --stub and to archive.rar without. SOURCE_DATE_EPOCH caps the\n"
@@ -183,7 +183,7 @@ int PackFiles(const PackRequest& request, const std::vector<PayloadFile>& files,
       break;
     }
     const EntrySource source = {ReadFromFile, RewindFile, in};
-    const ArchiveEntryInfo info = {file.archiveName.c_str(), file.dosTime, kAttrArchive};
+    const ArchiveEntryInfo info = {file.archiveName.c_str(), file.dosTime, kAttrArchive, file.twinFollows};
     const std::int64_t before = writer.offset;
     result = AddArchiveEntryFrom(&writer, &info, static_cast<std::uint32_t>(file.size), &source, nullptr);
     std::fclose(in);

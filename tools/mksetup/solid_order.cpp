@@ -76,6 +76,7 @@ int OrderForSolidStream(std::vector<PayloadFile>* files, std::size_t first) {
     }
     for (std::size_t member : group->second) {
       files->push_back(rest[member]);
+      files->back().twinFollows = member != group->second.back();
       placed[member] = true;
     }
   }
