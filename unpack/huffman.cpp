@@ -13,11 +13,8 @@ constexpr std::uint32_t kLimitClamp = 0xFFFF;
 // 0xFFFF (above every pattern, since the low bit is cleared). So the prefixes of
 // length-i codes form the run from limits[i - 1] to limits[i] (counted in
 // prefixes), and each code of length i covers 1 << (quickBits - i) of them.
-// One copy per kind, so that the entries are made without asking the kind
-// for every code.
-template <QuickKind Kind>
-void FillQuickLookup(const DecodeTableHead& head, const std::uint32_t* symbols, std::uint32_t* quick,
-                     std::uint32_t quickBits) {
+void BuildQuickLookup(const DecodeTableHead& head, const std::uint32_t* symbols, std::uint32_t* quick,
+                      std::uint32_t quickBits, QuickKind kind) {
   const std::uint32_t prefixShift = 16 - quickBits;
   const std::uint32_t prefixes = 1u << quickBits;
   std::uint32_t prefix = 0;
@@ -28,7 +25,7 @@ void FillQuickLookup(const DecodeTableHead& head, const std::uint32_t* symbols, 
     for (std::uint32_t code = 0; prefix < end; ++code, prefix += run) {
       std::uint32_t index = code + head.firstIndex[length];
       if (index >= head.symbolCount) index = 0;
-      const std::uint32_t entry = MakeQuickEntry(Kind, symbols[index], length);
+      const std::uint32_t entry = MakeQuickEntry(kind, symbols[index], length);
       // A run is a power of two, the same for every code of one length, so
       // this branch goes the same way for a whole length: one or two single
       // entries, or 16-byte stores.
@@ -42,16 +39,6 @@ void FillQuickLookup(const DecodeTableHead& head, const std::uint32_t* symbols, 
     }
   }
   std::fill(quick + prefix, quick + prefixes, 0);
-}
-
-void BuildQuickLookup(const DecodeTableHead& head, const std::uint32_t* symbols, std::uint32_t* quick,
-                      std::uint32_t quickBits, QuickKind kind) {
-  switch (kind) {
-    case QuickKind::kMain: return FillQuickLookup<QuickKind::kMain>(head, symbols, quick, quickBits);
-    case QuickKind::kDistance: return FillQuickLookup<QuickKind::kDistance>(head, symbols, quick, quickBits);
-    case QuickKind::kLength: return FillQuickLookup<QuickKind::kLength>(head, symbols, quick, quickBits);
-    case QuickKind::kSymbol: return FillQuickLookup<QuickKind::kSymbol>(head, symbols, quick, quickBits);
-  }
 }
 
 }  // namespace
