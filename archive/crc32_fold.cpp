@@ -8,6 +8,10 @@ namespace {
 
 // Constants of the reflected polynomial 0xEDB88320, each x^n mod P bit-reflected
 // and shifted left by one, as the reflected carry-less products need them.
+constexpr long long kFold16Low = 0x11542778a;  // n = 16 * 128 + 32: folds a remainder 256 bytes on
+constexpr long long kFold16High = 0x1322d1430; // n = 16 * 128 - 32
+constexpr long long kFold8Low = 0x1e88ef372;   // n = 8 * 128 + 32: folds a remainder 128 bytes on
+constexpr long long kFold8High = 0x14a7fe880;  // n = 8 * 128 - 32
 constexpr long long kFold4Low = 0x154442bd4;   // n = 4 * 128 + 32: folds a remainder 64 bytes on
 constexpr long long kFold4High = 0x1c6e41596;  // n = 4 * 128 - 32
 constexpr long long kFold1Low = 0x1751997d0;   // n = 128 + 32: folds a remainder 16 bytes on
@@ -16,6 +20,11 @@ constexpr long long kFold64To32 = 0x163cd6124; // n = 64
 constexpr long long kPolynomial = 0x1db710641; // P, reflected, 33 bits
 constexpr long long kBarrettMu = 0x1f7011641;  // x^64 / P, reflected, 33 bits
 constexpr std::uint32_t kBlock = 16;
+// Where the 256-bit fold starts to pay: it needs 128 bytes to start with and
+// ends in seven 16-byte folds; the 512-bit one needs 256 bytes and ends in
+// three 64-byte and three 16-byte folds.
+constexpr std::uint32_t kWideMinimum = 512;
+constexpr std::uint32_t kWidestMinimum = 1024;
 
 // a * (low or high half of k); the low halves of a and of k are selected by 0.
 template <int Selector>
@@ -31,31 +40,23 @@ __attribute__((target("pclmul,sse2"))) __m128i Load(const std::uint8_t* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-}  // namespace
-
-namespace {
-
-// Asked of the processor directly: the compiler's own feature check brings a
-// table of every processor model into the setup program.
-bool ProcessorCanFold() {
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
-  return (ecx & bit_PCLMUL) != 0 && (edx & bit_SSE2) != 0;
+// Folds the 16-byte blocks left into the remainder and reduces it: 128 bits to
+// 64, then to 32, then Barrett reduction modulo P.
+__attribute__((target("pclmul,sse2"))) inline std::uint32_t FinishFold(__m128i x0, const std::uint8_t* data,
+                                                                       std::uint32_t count) {
+  const __m128i fold1 = _mm_set_epi64x(kFold1High, kFold1Low);
+  for (; count >= kBlock; count -= kBlock, data += kBlock) x0 = FoldInto(x0, fold1, Load(data));
+  const __m128i low32 = _mm_set_epi32(0, 0, 0, -1);
+  x0 = _mm_xor_si128(_mm_srli_si128(x0, 8), Multiply<0x10>(x0, fold1));
+  x0 = _mm_xor_si128(_mm_srli_si128(x0, 4), Multiply<0x00>(_mm_and_si128(x0, low32), _mm_set_epi64x(0, kFold64To32)));
+  const __m128i barrett = _mm_set_epi64x(kBarrettMu, kPolynomial);
+  __m128i t = Multiply<0x10>(_mm_and_si128(x0, low32), barrett);
+  t = Multiply<0x00>(_mm_and_si128(t, low32), barrett);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(_mm_xor_si128(x0, t), 4)));
 }
 
-// Asked once: under a hypervisor every CPUID is a trip out of the machine.
-// -1 until then; every caller would store the same answer.
-int canFold = -1;
-
-}  // namespace
-
-bool Crc32FoldAvailable() {
-  if (canFold < 0) canFold = ProcessorCanFold() ? 1 : 0;
-  return canFold != 0;
-}
-
-__attribute__((target("pclmul,sse2"))) std::uint32_t Crc32Fold(std::uint32_t state, const std::uint8_t* data,
-                                                              std::uint32_t count) {
+__attribute__((target("pclmul,sse2"))) std::uint32_t FoldNarrow(std::uint32_t state, const std::uint8_t* data,
+                                                               std::uint32_t count) {
   const __m128i fold4 = _mm_set_epi64x(kFold4High, kFold4Low);
   const __m128i fold1 = _mm_set_epi64x(kFold1High, kFold1Low);
   // The state enters as the first four bytes XORed with it.
@@ -74,16 +75,123 @@ __attribute__((target("pclmul,sse2"))) std::uint32_t Crc32Fold(std::uint32_t sta
   x0 = FoldInto(x0, fold1, x1);
   x0 = FoldInto(x0, fold1, x2);
   x0 = FoldInto(x0, fold1, x3);
-  for (; count >= kBlock; count -= kBlock, data += kBlock) x0 = FoldInto(x0, fold1, Load(data));
+  return FinishFold(x0, data, count);
+}
 
-  // 128 bits to 64, then to 32, then Barrett reduction modulo P.
-  const __m128i low32 = _mm_set_epi32(0, 0, 0, -1);
-  x0 = _mm_xor_si128(_mm_srli_si128(x0, 8), Multiply<0x10>(x0, fold1));
-  x0 = _mm_xor_si128(_mm_srli_si128(x0, 4), Multiply<0x00>(_mm_and_si128(x0, low32), _mm_set_epi64x(0, kFold64To32)));
-  const __m128i barrett = _mm_set_epi64x(kBarrettMu, kPolynomial);
-  __m128i t = Multiply<0x10>(_mm_and_si128(x0, low32), barrett);
-  t = Multiply<0x00>(_mm_and_si128(t, low32), barrett);
-  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(_mm_xor_si128(x0, t), 4)));
+__attribute__((target("vpclmulqdq,avx2,pclmul"))) inline __m256i LoadWide(const std::uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// FoldInto for the two 128-bit remainders a 256-bit register holds.
+__attribute__((target("vpclmulqdq,avx2,pclmul"))) inline __m256i FoldWideInto(__m256i remainder, __m256i k,
+                                                                               __m256i next) {
+  return _mm256_xor_si256(
+      _mm256_xor_si256(_mm256_clmulepi64_epi128(remainder, k, 0x00), _mm256_clmulepi64_epi128(remainder, k, 0x11)),
+      next);
+}
+
+// The same over 128 bytes at a time in four 256-bit registers, each holding
+// two 128-bit remainders: processors that multiply 256 bits at once fold twice
+// as much per instruction.
+__attribute__((target("vpclmulqdq,avx2,pclmul"))) std::uint32_t FoldWide(std::uint32_t state,
+                                                                          const std::uint8_t* data,
+                                                                          std::uint32_t count) {
+  const __m256i fold8 = _mm256_set_epi64x(kFold8High, kFold8Low, kFold8High, kFold8Low);
+  __m256i y[4];
+  for (int i = 0; i < 4; ++i) y[i] = LoadWide(data + 32 * i);
+  y[0] = _mm256_xor_si256(y[0], _mm256_zextsi128_si256(_mm_cvtsi32_si128(static_cast<int>(state))));
+  data += 8 * kBlock;
+  count -= 8 * kBlock;
+  for (; count >= 8 * kBlock; count -= 8 * kBlock, data += 8 * kBlock) {
+    for (int i = 0; i < 4; ++i) y[i] = FoldWideInto(y[i], fold8, LoadWide(data + 32 * i));
+  }
+  // The eight remainders in stream order, folded 16 bytes at a time into the first.
+  const __m128i fold1 = _mm_set_epi64x(kFold1High, kFold1Low);
+  __m128i x0 = _mm256_castsi256_si128(y[0]);
+  x0 = FoldInto(x0, fold1, _mm256_extracti128_si256(y[0], 1));
+  for (int i = 1; i < 4; ++i) {
+    x0 = FoldInto(x0, fold1, _mm256_castsi256_si128(y[i]));
+    x0 = FoldInto(x0, fold1, _mm256_extracti128_si256(y[i], 1));
+  }
+  return FinishFold(x0, data, count);
+}
+
+// The same over 256 bytes at a time in four 512-bit registers, each holding
+// four 128-bit remainders.
+__attribute__((target("vpclmulqdq,avx512f,pclmul"))) inline __m512i FoldWidestInto(__m512i remainder, __m512i k,
+                                                                                   __m512i next) {
+  return _mm512_xor_si512(
+      _mm512_xor_si512(_mm512_clmulepi64_epi128(remainder, k, 0x00), _mm512_clmulepi64_epi128(remainder, k, 0x11)),
+      next);
+}
+
+__attribute__((target("vpclmulqdq,avx512f,pclmul"))) std::uint32_t FoldWidest(std::uint32_t state,
+                                                                              const std::uint8_t* data,
+                                                                              std::uint32_t count) {
+  const __m512i fold16 = _mm512_set_epi64(kFold16High, kFold16Low, kFold16High, kFold16Low, kFold16High, kFold16Low,
+                                          kFold16High, kFold16Low);
+  __m512i z[4];
+  for (int i = 0; i < 4; ++i) z[i] = _mm512_loadu_si512(data + 64 * i);
+  z[0] = _mm512_xor_si512(z[0], _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(state))));
+  data += 16 * kBlock;
+  count -= 16 * kBlock;
+  for (; count >= 16 * kBlock; count -= 16 * kBlock, data += 16 * kBlock) {
+    for (int i = 0; i < 4; ++i) z[i] = FoldWidestInto(z[i], fold16, _mm512_loadu_si512(data + 64 * i));
+  }
+  // The four registers folded 64 bytes at a time into the first, then its
+  // four remainders in stream order 16 bytes at a time.
+  const __m512i fold4 =
+      _mm512_set_epi64(kFold4High, kFold4Low, kFold4High, kFold4Low, kFold4High, kFold4Low, kFold4High, kFold4Low);
+  for (int i = 1; i < 4; ++i) z[0] = FoldWidestInto(z[0], fold4, z[i]);
+  std::uint8_t lanes[4 * kBlock];
+  _mm512_storeu_si512(lanes, z[0]);
+  const __m128i fold1 = _mm_set_epi64x(kFold1High, kFold1Low);
+  __m128i x0 = Load(lanes);
+  for (std::uint32_t at = kBlock; at < sizeof lanes; at += kBlock) x0 = FoldInto(x0, fold1, Load(lanes + at));
+  return FinishFold(x0, data, count);
+}
+
+}  // namespace
+
+namespace {
+
+// What this processor can run: 0 nothing, 1 the 128-bit fold, 2 also the
+// 256-bit one, 3 also the 512-bit one. Asked of the processor directly: the compiler's own feature
+// check brings a table of every processor model into the setup program.
+int ProcessorFoldLevel() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return 0;
+  if ((ecx & bit_PCLMUL) == 0 || (edx & bit_SSE2) == 0) return 0;
+  // 256-bit registers need the processor's AVX and the system saving them.
+  if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return 1;
+  unsigned xcr0Low = 0, xcr0High = 0;
+  __asm__("xgetbv" : "=a"(xcr0Low), "=d"(xcr0High) : "c"(0));
+  constexpr unsigned kSseAndAvxState = 6;
+  if ((xcr0Low & kSseAndAvxState) != kSseAndAvxState) return 1;
+  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return 1;
+  if ((ebx & bit_AVX2) == 0 || (ecx & bit_VPCLMULQDQ) == 0) return 1;
+  // 512-bit registers: the opmask and both halves of the upper registers too.
+  constexpr unsigned kAvx512State = 0xE6;
+  return (ebx & bit_AVX512F) != 0 && (xcr0Low & kAvx512State) == kAvx512State ? 3 : 2;
+}
+
+// Asked once: under a hypervisor every CPUID is a trip out of the machine.
+// -1 until then; every caller would store the same answer.
+int foldLevel = -1;
+
+int FoldLevel() {
+  if (foldLevel < 0) foldLevel = ProcessorFoldLevel();
+  return foldLevel;
+}
+
+}  // namespace
+
+bool Crc32FoldAvailable() { return FoldLevel() > 0; }
+
+std::uint32_t Crc32Fold(std::uint32_t state, const std::uint8_t* data, std::uint32_t count) {
+  if (count >= kWidestMinimum && FoldLevel() > 2) return FoldWidest(state, data, count);
+  if (count >= kWideMinimum && FoldLevel() > 1) return FoldWide(state, data, count);
+  return FoldNarrow(state, data, count);
 }
 
 #else

@@ -28,7 +28,10 @@ TEST_P(Crc32Fast, MatchesByteWiseOverLengthsAndAlignments) {
   std::mt19937 random(7);
   std::vector<std::uint8_t> buffer(70000);
   for (auto& b : buffer) b = static_cast<std::uint8_t>(random());
-  for (std::size_t length = 0; length <= 300; ++length) {
+  // Every length through the starts of the 256-bit and 512-bit folds (512 and
+  // 1024 bytes) and a few of their rounds, with every tail of 16-byte blocks
+  // and bytes.
+  for (std::size_t length = 0; length <= 1600; ++length) {
     for (std::size_t offset = 0; offset < 16; ++offset) {
       const std::uint32_t start = random();
       ASSERT_EQ(update(table, start, buffer.data() + offset, static_cast<std::uint32_t>(length)),

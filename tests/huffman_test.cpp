@@ -113,6 +113,26 @@ TEST(HuffmanTables, AllZeroLengthsTakeFifteenBitsAndKeepStaleSymbols) {
   ExpectDecodesLikeReference(state.get(), table, "all zero");
 }
 
+// The walk and the quick lookup both read `symbols`, so its order is checked
+// on its own: the coded symbols of each length, in ascending order, from that
+// length's first index on.
+template <typename Table>
+void ExpectCanonicalOrder(const Table& table, const std::vector<std::uint8_t>& lengths, std::uint32_t n,
+                          const char* what) {
+  for (std::uint32_t length = 1; length <= 15; ++length) {
+    std::uint32_t at = table.head.firstIndex[length];
+    for (std::uint32_t s = 0; s < n; ++s) {
+      if ((lengths[s] & 15) != length) continue;
+      if (table.symbols[at] != s) {
+        ADD_FAILURE() << what << ": symbols[" << at << "] is " << table.symbols[at] << ", expected " << s
+                      << " (length " << length << ")";
+        return;
+      }
+      ++at;
+    }
+  }
+}
+
 // Lengths of a complete code, made by splitting random leaves of a code tree.
 std::vector<std::uint8_t> CompleteLengths(std::mt19937* random, int symbols, int coded) {
   std::vector<std::uint8_t> leaves = {1, 1};
@@ -166,6 +186,7 @@ void CheckRandomSets(UnpackState* state, DecodeTableOf<Capacity, QuickBits, Kind
     // Fewer symbols than the capacity leave older entries of `symbols` stale.
     const std::uint32_t n = round % 4 == 3 ? 1 + random() % Capacity : Capacity;
     BuildDecodeTable(lengths.data(), table, n);
+    ExpectCanonicalOrder(*table, lengths, n, kind);
     ExpectDecodesLikeReference(state, *table, kind);
   }
 }

@@ -1,5 +1,6 @@
 #include "unpack/table_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "unpack/bit_accumulator.h"
@@ -41,8 +42,9 @@ int PutCodeLengths(std::uint32_t code, const std::uint8_t* previous, std::uint8_
     run = static_cast<int>(readBits(7)) + 11;
   }
   // A run past the end of the set is cut there.
-  for (; run > 0 && i < setSize; --run) lengths[i++] = value;
-  return i;
+  const int count = std::min(run, setSize - i);
+  std::memset(lengths + i, value, static_cast<std::size_t>(count));
+  return i + count;
 }
 
 // Code-length symbols start through the bit accumulator while its refill
