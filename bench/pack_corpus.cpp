@@ -16,16 +16,20 @@ namespace fs = std::filesystem;
 const char* const kDefaultPackages[] = {"libc6", "perl-base"};
 constexpr const char* kPackageLists = "/var/lib/dpkg/info";
 
-// The package's file list, with or without an architecture qualifier.
+// The package's file list: the plain one, or else the first by name of its
+// architecture-qualified lists (libc6:amd64 before libc6:i386), so that every
+// run on a machine packs the same files whatever order the folder lists in.
 fs::path PackageList(const char* package) {
   std::error_code error;
   const fs::path plain = fs::path(kPackageLists) / (std::string(package) + ".list");
   if (fs::exists(plain, error)) return plain;
+  std::vector<fs::path> qualified;
   for (fs::directory_iterator it(kPackageLists, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (name.rfind(std::string(package) + ":", 0) == 0 && name.ends_with(".list")) return it->path();
+    if (name.rfind(std::string(package) + ":", 0) == 0 && name.ends_with(".list")) qualified.push_back(it->path());
   }
-  return {};
+  if (qualified.empty()) return {};
+  return *std::min_element(qualified.begin(), qualified.end());
 }
 
 bool ListFiles(PackCorpus* corpus) {
@@ -64,7 +68,7 @@ bool MakeDefaultCorpus(const std::string& scratch, PackCorpus* corpus) {
       std::fprintf(stderr, "no file list of package %s in %s\n", package, kPackageLists);
       return false;
     }
-    corpus->description += std::string(" ") + package;
+    corpus->description.append(" ").append(list.stem().string());
     for (std::string line; std::getline(in, line);) {
       const fs::path source(line);
       if (!source.is_absolute() || fs::is_symlink(source, error) || !fs::is_regular_file(source, error))

@@ -15,8 +15,9 @@ struct ArchiveEntryInfo {
   const char* name;          // 8-bit, '\' separated, at most 259 bytes
   std::uint32_t dosTime;     // DOS date (high 16 bits) and time (low 16), local time
   std::uint32_t attributes;  // Windows attributes
-  // Nonzero: the next entry has the same bytes. This one is then packed even
-  // when that is no smaller than storing it, so that the next is a copy of it.
+  // Nonzero: the next entry has the same bytes, or mostly (a near twin). This
+  // one is then packed even when that is no smaller than storing it, so that
+  // the next is a copy of it.
   int twinFollows = 0;
 };
 

@@ -89,7 +89,9 @@ SymbolCounts CountsOf(const UnitStatistics& units, std::size_t first, std::size_
   return counts;
 }
 
-void SplitSpan(const UnitStatistics& units, Span span, std::vector<std::size_t>* unitStarts) {
+// Cuts `span`, whose BlockBits are `wholeBits`, where two blocks code it
+// shorter than one, and each part again.
+void SplitSpan(const UnitStatistics& units, Span span, std::uint64_t wholeBits, std::vector<std::size_t>* unitStarts) {
   if (span.last - span.first < 2) return;
   const SymbolCounts whole = CountsOf(units, span.first, span.last);
   Estimate before = {}, after = {};  // the two sides of the cut
@@ -113,13 +115,13 @@ void SplitSpan(const UnitStatistics& units, Span span, std::vector<std::size_t>*
     }
   }
   // The estimate finds the place; the real codes decide whether it pays.
-  if (bestCut == 0 ||
-      BlockBits(CountsOf(units, span.first, bestCut)) + BlockBits(CountsOf(units, bestCut, span.last)) >=
-          BlockBits(whole))
-    return;
-  SplitSpan(units, {span.first, bestCut}, unitStarts);
+  if (bestCut == 0) return;
+  const std::uint64_t beforeBits = BlockBits(CountsOf(units, span.first, bestCut));
+  const std::uint64_t afterBits = BlockBits(CountsOf(units, bestCut, span.last));
+  if (beforeBits + afterBits >= wholeBits) return;
+  SplitSpan(units, {span.first, bestCut}, beforeBits, unitStarts);
   unitStarts->push_back(bestCut);
-  SplitSpan(units, {bestCut, span.last}, unitStarts);
+  SplitSpan(units, {bestCut, span.last}, afterBits, unitStarts);
 }
 
 }  // namespace
@@ -154,7 +156,7 @@ void SplitIntoBlocks(const std::vector<LzCommand>& commands, std::vector<std::si
     units.firstEntry.push_back(units.entries.size());
   }
   std::vector<std::size_t> unitStarts;
-  SplitSpan(units, {0, unitCount}, &unitStarts);
+  if (unitCount >= 2) SplitSpan(units, {0, unitCount}, BlockBits(CountsOf(units, 0, unitCount)), &unitStarts);
   unitStarts.push_back(unitCount);
   starts->assign(1, 0);
   blockCounts->clear();

@@ -23,6 +23,9 @@ std::uint32_t Hash4At(const std::uint8_t* p) {
   return (v * 2654435761u) >> (32 - kHashBits);
 }
 
+// Positions a long copy leaves behind that the single probe still enters.
+constexpr std::uint32_t kProbeTail = 32;
+
 std::uint32_t PairAt(const std::uint8_t* p) { return (static_cast<std::uint32_t>(p[0]) << 8) | p[1]; }
 
 std::uint32_t CommonLength(const std::uint8_t* here, const std::uint8_t* there, std::uint32_t length,
@@ -159,7 +162,11 @@ std::uint32_t SlideWindow(MatchFinder* finder, std::uint32_t keep) {
 void InsertPositions(MatchFinder* finder, std::uint32_t end) {
   const std::uint32_t size = static_cast<std::uint32_t>(finder->data.size());
   const std::uint8_t* data = finder->data.data();
-  for (std::uint32_t pos = finder->inserted; pos < end; ++pos) {
+  std::uint32_t first = finder->inserted;
+  // The single probe keeps one position per hash, the newest: of the bytes a
+  // long copy covered, only its last ones are worth the time.
+  if (finder->search == kSingleProbe && end > first + kProbeTail) first = end - kProbeTail;
+  for (std::uint32_t pos = first; pos < end; ++pos) {
     if (pos + 1 < size) finder->pairHead[PairAt(data + pos)] = pos + 1;
     if (pos + 2 >= size) {
       // Too near the end to hash; entered once the next bytes arrive.

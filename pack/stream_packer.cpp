@@ -1,7 +1,6 @@
 #include "pack/stream_packer.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "pack/bit_writer.h"
 #include "pack/block_splitter.h"
@@ -11,6 +10,7 @@
 #include "pack/symbol_costs.h"
 #include "pack/table_set_writer.h"
 #include "platform/system.h"
+#include "platform/thread.h"
 
 namespace {
 
@@ -101,30 +101,51 @@ void SplitParse(std::vector<LzCommand>&& commands, std::vector<ParsedBlock>* blo
   }
 }
 
+// What the second thread is given: fill `cache` from `finder`.
+struct CollectJob {
+  MatchFinder* finder;
+  MatchCache* cache;
+};
+
+void RunCollectJob(void* user) {
+  const CollectJob* job = static_cast<const CollectJob*>(user);
+  CollectMatches(job->finder, job->cache);
+}
+
 // Matches found by a second thread: those of the stretch being parsed, and,
 // while its blocks are parsed again, those of the next one.
 struct MatchPipeline {
   MatchCache caches[2];
   int current;          // the cache of the stretch being parsed
-  std::thread worker;   // filling a cache, when joinable
+  OsThread* worker;     // filling a cache; null when none runs
+  CollectJob job;       // what the worker was given
   std::uint32_t ahead;  // the end of the stretch the other cache is for; 0 for none
   std::uint32_t limit;  // the input being packed: no stretch found ahead goes past it
 };
 
+// Waits for the worker, when one runs.
+void JoinCollecting(MatchPipeline* pipeline) {
+  if (pipeline->worker == nullptr) return;
+  OsJoinThread(pipeline->worker);
+  pipeline->worker = nullptr;
+}
+
 // Starts finding the matches of [start, end) into `cache`: on the second
-// thread when the machine has a core to spare, else here and now.
+// thread when the machine has a core to spare and the system gives a thread,
+// else here and now.
 void StartCollecting(MatchFinder* finder, std::uint32_t start, std::uint32_t end, MatchCache* cache,
-                     std::thread* worker) {
+                     MatchPipeline* pipeline) {
+  // The finder is the worker's until it is done.
+  JoinCollecting(pipeline);
   // Checked once: on a single processor a second thread only takes turns
   // with the first and spoils its caches.
   static const bool spareCore = OsUsableProcessors() >= 2;
   PrepareMatchCache(cache, start, end);
-  // A thread that cannot be started ends the program, as memory that cannot
-  // be had does: the Windows build has no exceptions to catch it by.
-  if (spareCore)
-    *worker = std::thread(CollectMatches, finder, cache);
-  else
+  pipeline->job = {finder, cache};
+  if (!spareCore || OsStartThread(RunCollectJob, &pipeline->job, &pipeline->worker) != 0) {
+    pipeline->worker = nullptr;
     CollectMatches(finder, cache);
+  }
 }
 
 // The cache for [start, end), full or being filled: the one found ahead, or
@@ -135,7 +156,7 @@ const MatchCache* MatchesFor(StreamPacker* packer, MatchPipeline* pipeline, std:
     pipeline->current ^= 1;
     pipeline->ahead = 0;
   } else {
-    StartCollecting(&packer->finder, start, end, &pipeline->caches[pipeline->current], &pipeline->worker);
+    StartCollecting(&packer->finder, start, end, &pipeline->caches[pipeline->current], pipeline);
   }
   return &pipeline->caches[pipeline->current];
 }
@@ -143,11 +164,11 @@ const MatchCache* MatchesFor(StreamPacker* packer, MatchPipeline* pipeline, std:
 // Once the first parse has used every match of the stretch ending at `end`:
 // the matches of the next stretch, when its input is there.
 void CollectAhead(StreamPacker* packer, MatchPipeline* pipeline, std::uint32_t end) {
-  if (pipeline->worker.joinable()) pipeline->worker.join();
+  JoinCollecting(pipeline);
   const std::uint32_t next = std::min(pipeline->limit, end + kStretchInput);
   if (next <= end) return;
   pipeline->ahead = next;
-  StartCollecting(&packer->finder, end, next, &pipeline->caches[pipeline->current ^ 1], &pipeline->worker);
+  StartCollecting(&packer->finder, end, next, &pipeline->caches[pipeline->current ^ 1], pipeline);
 }
 
 // Parses [start, end) from the stream's copy history into blocks; `history`
@@ -342,6 +363,7 @@ namespace {
 // whole bytes written so far.
 void PackInputUpTo(StreamPacker* packer, std::uint32_t end, std::vector<std::uint8_t>* out) {
   MatchPipeline pipeline;
+  pipeline.worker = nullptr;
   pipeline.current = 0;
   pipeline.ahead = 0;
   pipeline.limit = end;
@@ -353,7 +375,7 @@ void PackInputUpTo(StreamPacker* packer, std::uint32_t end, std::vector<std::uin
     packer->entryPacked = stop;
   }
   // Every stretch found ahead was parsed in the loop; the thread is done.
-  if (pipeline.worker.joinable()) pipeline.worker.join();
+  JoinCollecting(&pipeline);
   out->insert(out->end(), packer->entryBits.bytes.begin(), packer->entryBits.bytes.end());
   packer->entryBits.bytes.clear();
 }

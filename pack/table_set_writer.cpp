@@ -81,24 +81,26 @@ void ChooseItems(const std::uint8_t* lengths, const std::uint8_t* previous, int 
   for (int i = 0; i < kLzSetSize; i += step[i]) plan->items[plan->itemCount++] = choice[i];
 }
 
+// The code of the length symbols fitted to the plan's items.
+void FitLengthCode(TablePlan* plan) {
+  std::uint32_t frequencies[kLengthCodeSymbols] = {};
+  for (int i = 0; i < plan->itemCount; ++i) ++frequencies[plan->items[i].symbol];
+  BuildCodeLengths(frequencies, kLengthCodeSymbols, kMaxCodeLength, plan->codeLengths);
+}
+
 void PlanTableSet(const std::uint8_t* lengths, const std::uint8_t* previous, int keep, TablePlan* plan) {
   plan->keep = keep;
   std::uint32_t symbolCost[kLengthCodeSymbols];
   for (std::uint32_t& c : symbolCost) c = 5;
-  // Items and their code depend on each other; two rounds settle them well.
-  for (int round = 0; round < 2; ++round) {
-    ChooseItems(lengths, previous, keep, symbolCost, plan);
-    std::uint32_t frequencies[kLengthCodeSymbols] = {};
-    for (int i = 0; i < plan->itemCount; ++i) ++frequencies[plan->items[i].symbol];
-    BuildCodeLengths(frequencies, kLengthCodeSymbols, kMaxCodeLength, plan->codeLengths);
-    for (int s = 0; s < kLengthCodeSymbols; ++s)
-      symbolCost[s] = plan->codeLengths[s] != 0 ? plan->codeLengths[s] : 16;
-  }
+  // Items and their code depend on each other: items chosen at a flat cost,
+  // then again under the code those call for. A third round saves about a
+  // byte in ten thousand tables and costs a third of the time.
   ChooseItems(lengths, previous, keep, symbolCost, plan);
-  // The last choice may use a symbol the code does not have yet: rebuild once more.
-  std::uint32_t frequencies[kLengthCodeSymbols] = {};
-  for (int i = 0; i < plan->itemCount; ++i) ++frequencies[plan->items[i].symbol];
-  BuildCodeLengths(frequencies, kLengthCodeSymbols, kMaxCodeLength, plan->codeLengths);
+  FitLengthCode(plan);
+  for (int s = 0; s < kLengthCodeSymbols; ++s) symbolCost[s] = plan->codeLengths[s] != 0 ? plan->codeLengths[s] : 16;
+  ChooseItems(lengths, previous, keep, symbolCost, plan);
+  // The last choice may use a symbol the code does not have yet: fitted once more.
+  FitLengthCode(plan);
   plan->bits = kHeaderBits;
   for (int i = 0; i < plan->itemCount; ++i)
     plan->bits += plan->codeLengths[plan->items[i].symbol] +

@@ -8,6 +8,7 @@
 
 #include "install/target_files.h"
 #include "pack/stream_packer.h"
+#include "platform/posix_faults.h"
 #include "support_languages.h"
 #include "support_pack.h"
 
@@ -116,7 +117,8 @@ TEST(PackRoundTrip, LongEntriesSlideTheWindow) {
 
 // The optimal parse finds the matches of the next stretch on a second thread
 // while it parses the current one, when the input for both is there: the
-// packed bytes must be the same as when every stretch arrives alone.
+// packed bytes must be the same as when every stretch arrives alone, and as
+// when the system gives no thread and the packer finds every match itself.
 TEST(PackRoundTrip, PackedBytesDoNotDependOnHowInputArrives) {
   const Bytes input = Concat({TextLike(500 << 10, 21), RandomBytes(100 << 10, 22), TextLike(420 << 10, 23)});
   auto pack = [&input](int level, std::size_t pieceSize) {
@@ -136,6 +138,9 @@ TEST(PackRoundTrip, PackedBytesDoNotDependOnHowInputArrives) {
     SCOPED_TRACE(level);
     const Bytes whole = pack(level, input.size());
     EXPECT_EQ(pack(level, 100000), whole);
+    InjectedFaults().refuseThreads = true;
+    EXPECT_EQ(pack(level, input.size()), whole);
+    InjectedFaults() = {};
     EXPECT_EQ(DecodeStream({whole}, {static_cast<std::uint32_t>(input.size())})[0], input);
   }
 }

@@ -64,6 +64,23 @@ cp "$work/twins/a.bin" "$work/twins/b.bin"
 packed=$("$mksetup" list "$work/twins.rar" | awk '$1 == "b.bin" {print $3}')
 [ "${packed:-99999}" -lt 1400 ] || fail "the twin of noise took $packed bytes"
 
+# Near twins of noise (the same but for the last bytes, as two builds of a
+# compressed file): the first is packed so that the second copies most of it.
+# A shared head shorter than half the file is no reason: both are stored.
+mkdir -p "$work/near" "$work/unlike"
+{ head -c 69900 "$work/twins/a.bin"; head -c 100 /dev/urandom; } > "$work/near/b.bin"
+cp "$work/twins/a.bin" "$work/near/a.bin"
+{ head -c 1000 "$work/twins/a.bin"; head -c 69000 /dev/urandom; } > "$work/unlike/b.bin"
+cp "$work/twins/a.bin" "$work/unlike/a.bin"
+for kind in near unlike; do
+  "$mksetup" pack -o "$work/$kind.rar" "$work/$kind" > /dev/null || fail "pack $kind twins of noise"
+  "$mksetup" test "$work/$kind.rar" > /dev/null || fail "test $kind twins of noise"
+done
+packed=$("$mksetup" list "$work/near.rar" | awk '$1 == "b.bin" {print $3}')
+[ "${packed:-99999}" -lt 1400 ] || fail "the near twin of noise took $packed bytes"
+methods=$("$mksetup" list "$work/unlike.rar" | awk '$1 ~ /\.bin$/ {print $4}' | tr '\n' ' ')
+[ "$methods" = 'm0 m0 ' ] || fail "files of noise alike only in their head: $methods"
+
 # The order list puts its files first, in its order; the rest follow as above.
 printf 'sub/deeper/copy.txt\r\n./B.TXT\n\nsub\\noise.bin\n' > "$work/order.txt"
 "$mksetup" pack --order "$work/order.txt" -o "$work/ordered.rar" "$payload" > /dev/null || fail "pack --order"

@@ -13,7 +13,7 @@ struct PayloadFile {
   std::filesystem::path path;  // where to read it
   std::uint32_t dosTime;       // last write, local DOS date and time
   std::uint64_t size;
-  bool twinFollows = false;    // the next file has the same bytes
+  bool twinFollows = false;    // the next file has the same bytes, or starts with them
 };
 
 // Fills `files`: 0, or 1 after printing what is wrong (unreadable folder or

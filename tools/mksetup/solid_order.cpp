@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -40,6 +41,32 @@ int Fingerprint(const PayloadFile& file, std::uint64_t* hash) {
   std::fclose(in);
   *hash = h;
   return failed ? 1 : 0;
+}
+
+// Bytes two files must share from their start to be near twins: half the
+// smaller one, up to 4 KiB; below 32 a file costs too little to matter.
+constexpr std::uint64_t kNearTwinPrefix = 4096;
+constexpr std::uint64_t kNearTwinMinPrefix = 32;
+
+// Whether `next` starts with the same bytes as `file`: mostly a copy of it
+// (another build, a name changed near the end), which finds the first in the
+// window only if that was packed, not stored. A file that cannot be read is
+// taken as unlike; packing it reports the failure.
+bool StartsAlike(const PayloadFile& file, const PayloadFile& next) {
+  const std::size_t prefix =
+      static_cast<std::size_t>(std::min(kNearTwinPrefix, std::min(file.size, next.size) / 2));
+  if (prefix < kNearTwinMinPrefix) return false;
+  unsigned char a[kNearTwinPrefix], b[kNearTwinPrefix];
+  std::size_t gotA = 0, gotB = 0;
+  if (std::FILE* in = OpenPayloadFile(file.path)) {
+    gotA = std::fread(a, 1, prefix, in);
+    std::fclose(in);
+  }
+  if (std::FILE* in = OpenPayloadFile(next.path)) {
+    gotB = std::fread(b, 1, prefix, in);
+    std::fclose(in);
+  }
+  return gotA == prefix && gotB == prefix && std::memcmp(a, b, prefix) == 0;
 }
 
 }  // namespace
@@ -80,5 +107,7 @@ int OrderForSolidStream(std::vector<PayloadFile>* files, std::size_t first) {
       placed[member] = true;
     }
   }
+  for (std::size_t i = first; i + 1 < files->size(); ++i)
+    if (!(*files)[i].twinFollows) (*files)[i].twinFollows = StartsAlike((*files)[i], (*files)[i + 1]);
   return 0;
 }
