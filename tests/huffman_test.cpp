@@ -54,7 +54,7 @@ void ExpectDecodesLikeReference(UnpackState* state, const Table& table,
   for (std::uint32_t pattern = 0; pattern < 0x10000; ++pattern) {
     const Decoded walked = ReferenceDecode(table, pattern);
     const std::uint32_t entry = LookUpEntry(table, pattern);
-    if (entry != MakeQuickEntry(Table::kKind, walked.symbol, walked.bits)) {
+    if (entry != MakeQuickEntry(Table::kKind, walked.symbol, pattern >> (16 - walked.bits), walked.bits)) {
       ADD_FAILURE() << what << ": pattern " << pattern << " looks up entry " << entry << ", expected the one of symbol "
                     << walked.symbol << "/" << walked.bits << " bits";
       return;

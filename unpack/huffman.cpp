@@ -25,7 +25,7 @@ void BuildQuickLookup(const DecodeTableHead& head, const std::uint32_t* symbols,
     for (std::uint32_t code = 0; prefix < end; ++code, prefix += run) {
       std::uint32_t index = code + head.firstIndex[length];
       if (index >= head.symbolCount) index = 0;
-      const std::uint32_t entry = MakeQuickEntry(kind, symbols[index], length);
+      const std::uint32_t entry = MakeQuickEntry(kind, symbols[index], prefix >> (quickBits - length), length);
       // A run is a power of two, the same for every code of one length, so
       // this branch goes the same way for a whole length: one or two single
       // entries, or 16-byte stores.

@@ -53,7 +53,7 @@ inline std::uint32_t LookUpEntry(const DecodeTableOf<Capacity, QuickBits, Kind>&
   if (entry != 0) return entry;
   std::uint32_t length;
   const std::uint32_t symbol = WalkLimits(table.head, table.symbols, bits16, &length);
-  return MakeQuickEntry(Kind, symbol, length);
+  return MakeQuickEntry(Kind, symbol, bits16 >> (16 - length), length);
 }
 
 // The symbol coded at the front of the 16-bit pattern `bits16`; its code length

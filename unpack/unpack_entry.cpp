@@ -92,11 +92,21 @@ bool DecodeSteps(UnpackState* state) {
       // The step's refill left 56 bits: the symbol's 15 and the copy's 36 fit.
       std::uint32_t length;
       std::uint32_t distance;
-      if (entry & kMainCopy) {
-        length = EntryByteValue(entry) + TrailingExtraBits(before, entry, EntryLengthBits(entry));
-        before = in.bits;
-        const std::uint32_t d = in.Decode(state->distanceTable);
-        distance = EntryDistance(d) + TrailingExtraBits(before, d, EntryDistanceBits(d));
+      if (entry & (kMainCopy | kMainOldDistance)) {
+        // A copy reads a distance class, an old-distance copy a length class:
+        // one lookup in the table the symbol picks, and selections instead of
+        // a branch that real data sends either way.
+        const bool copy = (entry & kMainCopy) != 0;
+        const std::uint32_t* quick = copy ? state->distanceTable.quick : state->repeatTable.quick;
+        const std::uint32_t quickShift = copy ? 64 - DistanceTable::kQuickBits : 64 - RepeatTable::kQuickBits;
+        std::uint32_t e = quick[in.bits >> quickShift];
+        if (e == 0) e = copy ? LookUpEntry(state->distanceTable, in.Top16()) : LookUpEntry(state->repeatTable, in.Top16());
+        const std::uint64_t beforeSecond = in.bits;
+        in.Skip(EntryBits(e));
+        const std::uint32_t value = EntryValue<kOffsetShift>(beforeSecond, e) & kDistanceValueMask;
+        const std::uint32_t old = oldDistances[(oldDistanceIndex - (MainEntrySymbol(entry) - kRepeatLastSymbol)) & 3];
+        distance = copy ? value : old;
+        length = copy ? EntryValue<kMainOffsetShift>(before, entry) : value + (distance >= kNearDistance);
         length += LengthAdjustment(distance);
       } else {
         const std::uint32_t s = MainEntrySymbol(entry);
@@ -107,12 +117,6 @@ bool DecodeSteps(UnpackState* state) {
         if (s == kRepeatLastSymbol) {
           length = lastLength;
           distance = lastDistance;
-        } else if (s < kShortCopySymbol) {
-          distance = oldDistances[(oldDistanceIndex - (s - kRepeatLastSymbol)) & 3];
-          before = in.bits;
-          const std::uint32_t k = in.Decode(state->repeatTable);
-          length = EntryByteValue(k) + TrailingExtraBits(before, k, EntryLengthBits(k));
-          length += LengthAdjustment(distance) + (distance >= kNearDistance);
         } else {
           const std::uint32_t j = s - kShortCopySymbol;
           distance = kShortDistanceBase[j] + 1 + in.Take(kShortDistanceBits[j]);
