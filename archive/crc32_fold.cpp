@@ -8,8 +8,6 @@ namespace {
 
 // Constants of the reflected polynomial 0xEDB88320, each x^n mod P bit-reflected
 // and shifted left by one, as the reflected carry-less products need them.
-constexpr long long kFold16Low = 0x11542778a;  // n = 16 * 128 + 32: folds a remainder 256 bytes on
-constexpr long long kFold16High = 0x1322d1430; // n = 16 * 128 - 32
 constexpr long long kFold8Low = 0x1e88ef372;   // n = 8 * 128 + 32: folds a remainder 128 bytes on
 constexpr long long kFold8High = 0x14a7fe880;  // n = 8 * 128 - 32
 constexpr long long kFold4Low = 0x154442bd4;   // n = 4 * 128 + 32: folds a remainder 64 bytes on
@@ -21,10 +19,8 @@ constexpr long long kPolynomial = 0x1db710641; // P, reflected, 33 bits
 constexpr long long kBarrettMu = 0x1f7011641;  // x^64 / P, reflected, 33 bits
 constexpr std::uint32_t kBlock = 16;
 // Where the 256-bit fold starts to pay: it needs 128 bytes to start with and
-// ends in seven 16-byte folds; the 512-bit one needs 256 bytes and ends in
-// three 64-byte and three 16-byte folds.
+// ends in seven 16-byte folds.
 constexpr std::uint32_t kWideMinimum = 512;
-constexpr std::uint32_t kWidestMinimum = 1024;
 
 // a * (low or high half of k); the low halves of a and of k are selected by 0.
 template <int Selector>
@@ -116,47 +112,12 @@ __attribute__((target("vpclmulqdq,avx2,pclmul"))) std::uint32_t FoldWide(std::ui
   return FinishFold(x0, data, count);
 }
 
-// The same over 256 bytes at a time in four 512-bit registers, each holding
-// four 128-bit remainders.
-__attribute__((target("vpclmulqdq,avx512f,pclmul"))) inline __m512i FoldWidestInto(__m512i remainder, __m512i k,
-                                                                                   __m512i next) {
-  return _mm512_xor_si512(
-      _mm512_xor_si512(_mm512_clmulepi64_epi128(remainder, k, 0x00), _mm512_clmulepi64_epi128(remainder, k, 0x11)),
-      next);
-}
-
-__attribute__((target("vpclmulqdq,avx512f,pclmul"))) std::uint32_t FoldWidest(std::uint32_t state,
-                                                                              const std::uint8_t* data,
-                                                                              std::uint32_t count) {
-  const __m512i fold16 = _mm512_set_epi64(kFold16High, kFold16Low, kFold16High, kFold16Low, kFold16High, kFold16Low,
-                                          kFold16High, kFold16Low);
-  __m512i z[4];
-  for (int i = 0; i < 4; ++i) z[i] = _mm512_loadu_si512(data + 64 * i);
-  z[0] = _mm512_xor_si512(z[0], _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(state))));
-  data += 16 * kBlock;
-  count -= 16 * kBlock;
-  for (; count >= 16 * kBlock; count -= 16 * kBlock, data += 16 * kBlock) {
-    for (int i = 0; i < 4; ++i) z[i] = FoldWidestInto(z[i], fold16, _mm512_loadu_si512(data + 64 * i));
-  }
-  // The four registers folded 64 bytes at a time into the first, then its
-  // four remainders in stream order 16 bytes at a time.
-  const __m512i fold4 =
-      _mm512_set_epi64(kFold4High, kFold4Low, kFold4High, kFold4Low, kFold4High, kFold4Low, kFold4High, kFold4Low);
-  for (int i = 1; i < 4; ++i) z[0] = FoldWidestInto(z[0], fold4, z[i]);
-  std::uint8_t lanes[4 * kBlock];
-  _mm512_storeu_si512(lanes, z[0]);
-  const __m128i fold1 = _mm_set_epi64x(kFold1High, kFold1Low);
-  __m128i x0 = Load(lanes);
-  for (std::uint32_t at = kBlock; at < sizeof lanes; at += kBlock) x0 = FoldInto(x0, fold1, Load(lanes + at));
-  return FinishFold(x0, data, count);
-}
-
 }  // namespace
 
 namespace {
 
 // What this processor can run: 0 nothing, 1 the 128-bit fold, 2 also the
-// 256-bit one, 3 also the 512-bit one. Asked of the processor directly: the compiler's own feature
+// 256-bit one. Asked of the processor directly: the compiler's own feature
 // check brings a table of every processor model into the setup program.
 int ProcessorFoldLevel() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
@@ -169,10 +130,7 @@ int ProcessorFoldLevel() {
   constexpr unsigned kSseAndAvxState = 6;
   if ((xcr0Low & kSseAndAvxState) != kSseAndAvxState) return 1;
   if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return 1;
-  if ((ebx & bit_AVX2) == 0 || (ecx & bit_VPCLMULQDQ) == 0) return 1;
-  // 512-bit registers: the opmask and both halves of the upper registers too.
-  constexpr unsigned kAvx512State = 0xE6;
-  return (ebx & bit_AVX512F) != 0 && (xcr0Low & kAvx512State) == kAvx512State ? 3 : 2;
+  return (ebx & bit_AVX2) != 0 && (ecx & bit_VPCLMULQDQ) != 0 ? 2 : 1;
 }
 
 // Asked once: under a hypervisor every CPUID is a trip out of the machine.
@@ -189,7 +147,6 @@ int FoldLevel() {
 bool Crc32FoldAvailable() { return FoldLevel() > 0; }
 
 std::uint32_t Crc32Fold(std::uint32_t state, const std::uint8_t* data, std::uint32_t count) {
-  if (count >= kWidestMinimum && FoldLevel() > 2) return FoldWidest(state, data, count);
   if (count >= kWideMinimum && FoldLevel() > 1) return FoldWide(state, data, count);
   return FoldNarrow(state, data, count);
 }

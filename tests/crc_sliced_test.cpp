@@ -28,9 +28,8 @@ TEST_P(Crc32Fast, MatchesByteWiseOverLengthsAndAlignments) {
   std::mt19937 random(7);
   std::vector<std::uint8_t> buffer(70000);
   for (auto& b : buffer) b = static_cast<std::uint8_t>(random());
-  // Every length through the starts of the 256-bit and 512-bit folds (512 and
-  // 1024 bytes) and a few of their rounds, with every tail of 16-byte blocks
-  // and bytes.
+  // Every length through the start of the 256-bit fold (512 bytes) and a few
+  // of its rounds, with every tail of 16-byte blocks and bytes.
   for (std::size_t length = 0; length <= 1600; ++length) {
     for (std::size_t offset = 0; offset < 16; ++offset) {
       const std::uint32_t start = random();

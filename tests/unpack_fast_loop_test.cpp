@@ -26,6 +26,15 @@ std::uint32_t FarCopyBonus(std::uint32_t distance) {
   return (distance >= kFarDistance) + (distance >= kMidDistance);
 }
 
+// Makes a copy of `length` bytes at `distance` the last copy and enters its
+// distance into the ring of old distances.
+void RecordCopy(UnpackState* state, std::uint32_t length, std::uint32_t distance) {
+  state->oldDistances[state->oldDistanceIndex & 3] = distance;
+  state->lastDistance = distance;
+  ++state->oldDistanceIndex;
+  state->lastLength = length;
+}
+
 // The decoding loop with every check before every symbol, each symbol through
 // DecodeSymbol and each copy through RecordCopy and CopyWindowBytes.
 std::int32_t StepByStepUnpack(UnpackState* state, std::int32_t unpackedSize, int solid) {

@@ -119,15 +119,6 @@ inline void CopyWindowBytes(std::uint8_t* window, std::uint32_t to, std::uint32_
   }
 }
 
-// Makes a copy of `length` bytes at `distance` the last copy and enters its
-// distance into the ring of old distances.
-inline void RecordCopy(UnpackState* state, std::uint32_t length, std::uint32_t distance) {
-  state->oldDistances[state->oldDistanceIndex & 3] = distance;
-  state->lastDistance = distance;
-  ++state->oldDistanceIndex;
-  state->lastLength = length;
-}
-
 // The reset at the start of an entry: always the bit position; for an entry
 // that is not solid also the window, the distances and the previous lengths.
 void ResetDecoder(UnpackState* state, int solid);
