@@ -47,8 +47,9 @@ std::uint32_t CommonLength(const std::uint8_t* here, const std::uint8_t* there, 
 // positions ordered by the bytes that follow them, the newest at the root.
 // Walking down from the root meets the longest matches on the way, so the
 // ones longer than any before go to `out` (when not null); returns their
-// count. `limit` bytes at most are compared: a candidate that matches all of
-// them takes the new node's place, its subtrees becoming the new node's.
+// count. `limit` bytes at most are compared: when that is the nice length, a
+// candidate that matches all of them takes the new node's place, its
+// subtrees becoming the new node's.
 int TreeInsert(MatchFinder* finder, std::uint32_t pos, std::uint32_t limit, MatchCandidate* out) {
   const std::uint8_t* data = finder->data.data();
   std::uint32_t& root = finder->head[HashAt(data + pos)];
@@ -76,8 +77,13 @@ int TreeInsert(MatchFinder* finder, std::uint32_t pos, std::uint32_t limit, Matc
       out[count++] = {length, pos - at};
     }
     if (length == limit) {
-      *smaller = pair[0];
-      *larger = pair[1];
+      // Equal up to the nice length: the candidate's subtrees are ordered
+      // for the new node too. Equal only up to the end of the bytes so far,
+      // the bytes that would order them are not there yet: drop them, since
+      // a misordered tree later claims bytes equal that are not.
+      const bool full = limit == finder->niceLength;
+      *smaller = full ? pair[0] : 0;
+      *larger = full ? pair[1] : 0;
       return count;
     }
     if (data[at + length] < data[pos + length]) {

@@ -289,6 +289,45 @@ TEST(PackMatchFinder, FindsTheNearestCopyOfEachLength) {
   }
 }
 
+// A solid stream's bytes arrive in pieces, and an entry that ends up stored
+// is cut back out of it. Positions near the end are entered before the bytes
+// after them exist, and links into cut bytes stay behind; neither may ever
+// make the finder offer bytes that differ as a copy.
+TEST(PackMatchFinder, OffersOnlyRealCopiesWhileTheStreamGrowsAndIsCutBack) {
+  std::uint32_t state = 11;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  for (MatchSearch search : {kHashChains, kBinaryTrees}) {
+    SCOPED_TRACE(search == kBinaryTrees ? "tree" : "chains");
+    MatchFinder finder;
+    InitMatchFinder(&finder, 64, 24, search);
+    MatchCandidate found[kMaxCandidates];
+    std::uint32_t searched = 0;
+    for (int piece = 0; piece < 600; ++piece) {
+      const std::uint32_t kept = static_cast<std::uint32_t>(finder.data.size());
+      const std::uint32_t length = 1 + next() % 120;
+      for (std::uint32_t i = 0; i < length; ++i) finder.data.push_back(static_cast<std::uint8_t>("abc"[next() % 3]));
+      const std::uint32_t n = static_cast<std::uint32_t>(finder.data.size());
+      for (; searched < n; ++searched) {
+        const std::uint32_t room = std::min<std::uint32_t>(n - searched, kMaxCopyLength);
+        std::uint32_t pair = 0;
+        const int count = FindMatches(&finder, searched, room, found, &pair);
+        for (int i = 0; i < count; ++i) {
+          ASSERT_TRUE(found[i].distance >= 1 && found[i].distance <= searched) << searched;
+          ASSERT_EQ(found[i].length, CopyLength(finder.data, searched, found[i].distance, found[i].length))
+              << "piece " << piece << ", position " << searched;
+        }
+      }
+      if (next() % 4 == 0) {
+        TruncateStream(&finder, kept);
+        searched = kept;
+      }
+    }
+  }
+}
+
 // The single probe looks at one candidate: what it reports must be a real
 // copy of exactly the length given, and a block seen before is found again.
 TEST(PackMatchFinder, SingleProbeReportsRealCopies) {
