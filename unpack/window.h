@@ -83,7 +83,10 @@ inline void CopyWindowBytes(std::uint8_t* window, std::uint32_t to, std::uint32_
   // first and put back after. A source 8 to 15 bytes back that overlaps the
   // target goes the same way in 8-byte pieces.
   if (distance <= to && to + length + kOverCopyPiece <= kWindowSize) {
-    if (distance >= kOverCopyPiece || length <= distance) {
+    // 16 or more bytes back, or the source wholly in front: one comparison,
+    // since a sixth of real copies are less than 16 bytes back, with no
+    // pattern to which, and two branches would guess wrong on them.
+    if (distance >= (length < kOverCopyPiece ? length : kOverCopyPiece)) {
       OverCopy<OverCopyPiece>(window + to, distance, length);
       return;
     }
