@@ -63,6 +63,14 @@ bool DecodeSteps(UnpackState* state) {
   };
   std::int32_t budget = budgetAtStart;
   bool newTables = false;
+  // The lookup for the next step is made as soon as a step has consumed its
+  // bits, ahead of its window stores: the stores may alias the table, so the
+  // compiler would not move the load up itself, and the next step's branch
+  // then no longer waits for the copy's.
+  const auto lookUp = [&mainTable](const BitAccumulator& bitsNow) {
+    return mainTable.quick[bitsNow.bits >> (64 - MainTable::kQuickBits)];
+  };
+  std::uint32_t entry = lookUp(in);
   do {
     // Steps that certainly may start, as none takes more than kMaxStepBits
     // bits or writes more than kMaxCopyLength bytes: the checks run once per
@@ -70,15 +78,15 @@ bool DecodeSteps(UnpackState* state) {
     std::uint32_t steps = 1 + std::min((lastStartBit - in.Position()) / kMaxStepBits,
                                        static_cast<std::uint32_t>(budget) / kMaxCopyLength);
     do {
-      // The lookup reads the register as the last step left it, so it need not
+      // The lookup read the register as the last step left it, so it need not
       // wait for the refill's load: a step takes at most 51 of the 64 stream
       // bits a refill leaves, so 13 or more are still there.
-      std::uint32_t entry = mainTable.quick[in.bits >> (64 - MainTable::kQuickBits)];
       in.Refill();
       std::uint64_t before = in.bits;  // for the extra bits that the entry's shift passes
       in.Skip(EntryBits(entry));       // nothing for a longer code (entry 0)
       if (entry & kMainLiteral) {
         putLiteral(entry);
+        entry = lookUp(in);
         continue;
       }
       if (entry == 0) {  // a code longer than the lookup, checked off the literals' path
@@ -86,6 +94,7 @@ bool DecodeSteps(UnpackState* state) {
         in.Skip(EntryBits(entry));
         if (entry & kMainLiteral) {
           putLiteral(entry);
+          entry = lookUp(in);
           continue;
         }
       }
@@ -127,6 +136,7 @@ bool DecodeSteps(UnpackState* state) {
       ++oldDistanceIndex;
       lastDistance = distance;
       lastLength = length;
+      entry = lookUp(in);
       CopyWindowBytes(window, out, distance, length);
       out = (out + length) & kWindowMask;
     } while (--steps != 0);

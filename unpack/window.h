@@ -52,13 +52,13 @@ struct OverCopyPiece {
 inline constexpr std::uint32_t kOverCopyPiece = sizeof(OverCopyPiece);
 static_assert(kOverCopyPiece == 16);
 
-// Copies `length` bytes from `distance` back in `Piece`s, each read whole before
-// it is written; the kOverCopyPiece bytes past the end, which the last piece
-// may run into, are read first and put back after. The caller has checked that
-// the source lies at least one piece back or wholly in front of the target.
+// Copies `length` bytes from `source` in `Piece`s, each read whole before it
+// is written; the kOverCopyPiece bytes past the end, which the last piece may
+// run into, are read first and put back after. The caller has checked that the
+// source lies at least one piece back, wholly in front of the target, or past
+// it, where each piece reads ahead of what the pieces before it wrote.
 template <typename Piece>
-inline void OverCopy(std::uint8_t* target, std::uint32_t distance, std::uint32_t length) {
-  const std::uint8_t* source = target - distance;
+inline void OverCopy(std::uint8_t* target, const std::uint8_t* source, std::uint32_t length) {
   std::uint8_t* const end = target + length;
   OverCopyPiece beyond;
   std::memcpy(&beyond, end, sizeof beyond);
@@ -75,24 +75,29 @@ inline void OverCopy(std::uint8_t* target, std::uint32_t distance, std::uint32_t
 // bytes), all positions taken modulo the window size.
 inline void CopyWindowBytes(std::uint8_t* window, std::uint32_t to, std::uint32_t distance,
                             std::uint32_t length) {
-  // Neither range across the window's end, and the source 16 or more bytes
-  // back or wholly in front of the target: 16-byte pieces, each read whole
-  // before it is written, none reading what the copy writes. The last piece
-  // may run up to 15 bytes past the copy's end, into the oldest bytes of the
-  // window, which a later copy may still read; the 16 bytes there are read
-  // first and put back after. A source 8 to 15 bytes back that overlaps the
-  // target goes the same way in 8-byte pieces.
-  if (distance <= to && to + length + kOverCopyPiece <= kWindowSize) {
-    if (distance >= kOverCopyPiece || length <= distance) {
-      OverCopy<OverCopyPiece>(window + to, distance, length);
-      return;
-    }
-    if (distance >= sizeof(std::uint64_t)) {
-      OverCopy<std::uint64_t>(window + to, distance, length);
-      return;
-    }
-  }
+  // Neither range across the window's end, pieces included, and the source 16
+  // or more bytes back, wholly in front of the target, or (the window having
+  // wrapped) past it in the buffer, where each piece reads ahead of what the
+  // pieces before it wrote: 16-byte pieces, each read whole before it is
+  // written, none reading what the copy writes. The last piece may run up to
+  // 15 bytes past the copy's end, into the oldest bytes of the window, which a
+  // later copy may still read; the 16 bytes there are read first and put back
+  // after. Each test is one comparison: a sixth of real copies are less than 16
+  // bytes back and a twentieth reach back past the buffer's start, with no
+  // pattern to which, and a branch apiece would guess wrong on them.
   std::uint32_t from = (to - distance) & kWindowMask;
+  const std::uint32_t further = from > to ? from : to;
+  if (further + length + kOverCopyPiece <= kWindowSize &&
+      distance >= (length < kOverCopyPiece ? length : kOverCopyPiece)) {
+    OverCopy<OverCopyPiece>(window + to, window + from, length);
+    return;
+  }
+  // A source 8 to 15 bytes back that overlaps the target goes the same way in
+  // 8-byte pieces.
+  if (distance >= sizeof(std::uint64_t) && distance <= to && to + length + kOverCopyPiece <= kWindowSize) {
+    OverCopy<std::uint64_t>(window + to, window + from, length);
+    return;
+  }
   const bool wraps = to + length > kWindowSize || from + length > kWindowSize;
   // Source and target apart (the usual case): the byte order does not matter.
   if (!wraps && distance >= length && length >= 2 && kWindowSize - distance >= length) {
