@@ -29,7 +29,7 @@ const char kPackUsage[] =
     "Packs every file below DIR into one solid RAR 2.0 archive: first the files\n"
     "LISTFILE names (relative paths, one a line), in its order, then the rest by\n"
     "kind (extension, then name), each file right behind an earlier one with the\n"
-    "same content. With --stub the result is EXE, zeros up to offset 98,304 and\n"
+    "same content, or one alike in content. With --stub the result is EXE, zeros up to offset 98,304 and\n"
     "the archive: a setup program that installs DIR. --level trades speed for\n"
     "size: 1 to 3 take the best match at each place and need about 25 MB of\n"
     "memory, 4 and 5 (the default, the smallest) parse for the fewest bits and\n"

@@ -7,8 +7,10 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "tools/mksetup/arguments.h"
+#include "pack/content_sketch.h"
 
 namespace {
 
@@ -28,18 +30,36 @@ std::tuple<std::string, std::string> KindOf(const std::string& archiveName) {
   return {Lowered(extension), archiveName};
 }
 
-// A 64-bit FNV-1a of the file's bytes. Two files that share it are taken
-// for the same: a mistake would only cost packed size, never content.
-int Fingerprint(const PayloadFile& file, std::uint64_t* hash) {
+// Folds bytes into a 64-bit hash of a file's content, a word at a time (then
+// the odd bytes of the last piece): two files that share it are taken for the
+// same, where a mistake would only cost packed size, never content.
+std::uint64_t FoldIntoFingerprint(std::uint64_t h, const unsigned char* bytes, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  for (; i < count; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  return h;
+}
+
+// Reads the file once for its sketch and, when `fingerprint` is not null, its
+// fingerprint.
+int Summarize(const PayloadFile& file, ContentSketch* sketch, std::uint64_t* fingerprint) {
   std::FILE* in = OpenPayloadFile(file.path);
   if (in == nullptr) return 1;
+  BeginSketch(sketch);
   std::uint64_t h = 14695981039346656037ull;
   unsigned char buffer[1 << 16];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-    for (std::size_t i = 0; i < got; ++i) h = (h ^ buffer[i]) * 1099511628211ull;
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+    AddToSketch(sketch, buffer, got);
+    if (fingerprint != nullptr) h = FoldIntoFingerprint(h, buffer, got);
+  }
   const bool failed = std::ferror(in) != 0;
   std::fclose(in);
-  *hash = h;
+  if (fingerprint != nullptr) *fingerprint = h;
   return failed ? 1 : 0;
 }
 
@@ -69,6 +89,53 @@ bool StartsAlike(const PayloadFile& file, const PayloadFile& next) {
   return gotA == prefix && gotB == prefix && std::memcmp(a, b, prefix) == 0;
 }
 
+// Hashes (of kSketchHashes) a unit must share with the one just placed to
+// follow it rather than the next of its kind: a few, since a chance match of
+// a hash among the smallest of two files is rare.
+constexpr std::size_t kMinShared = 3;
+// Holders of one hash looked at for each step of the chain: a hash every
+// file has would otherwise make the chain cost the square of the files.
+constexpr std::size_t kHoldersLookedAt = 64;
+
+// The order of the units (a file, or files of the same content): from the
+// first by kind, each next the one sharing the most hashes with the one just
+// placed if it shares enough, else the first by kind left. Ties go to the
+// first by kind, so the same files give the same order.
+std::vector<std::size_t> ChainBySimilarity(const std::vector<ContentSketch>& sketches) {
+  const std::size_t count = sketches.size();
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> holders;
+  for (std::size_t unit = 0; unit < count; ++unit)
+    for (std::uint64_t hash : sketches[unit].smallest) holders[hash].push_back(unit);
+  std::vector<bool> placed(count, false);
+  std::vector<std::size_t> shared(count, 0), touched, order;
+  std::size_t firstLeft = 0;
+  for (std::size_t current = 0; count != 0;) {
+    placed[current] = true;
+    order.push_back(current);
+    if (order.size() == count) break;
+    for (std::uint64_t hash : sketches[current].smallest) {
+      std::size_t looked = 0;
+      for (std::size_t unit : holders[hash]) {
+        if (placed[unit]) continue;
+        if (shared[unit]++ == 0) touched.push_back(unit);
+        if (++looked == kHoldersLookedAt) break;
+      }
+    }
+    std::size_t best = count, bestShared = 0;
+    for (std::size_t unit : touched) {
+      if (shared[unit] > bestShared || (shared[unit] == bestShared && unit < best)) {
+        best = unit;
+        bestShared = shared[unit];
+      }
+      shared[unit] = 0;
+    }
+    touched.clear();
+    while (placed[firstLeft]) ++firstLeft;
+    current = bestShared >= kMinShared ? best : firstLeft;
+  }
+  return order;
+}
+
 }  // namespace
 
 int OrderForSolidStream(std::vector<PayloadFile>* files, std::size_t first) {
@@ -81,30 +148,34 @@ int OrderForSolidStream(std::vector<PayloadFile>* files, std::size_t first) {
   // Only files whose size another file shares can have a twin.
   std::map<std::uint64_t, int> sizes;
   for (const PayloadFile& file : rest) ++sizes[file.size];
-  std::vector<std::uint64_t> content(rest.size(), 0);
-  std::map<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::size_t>> twins;
+  // Units: a file, or all files of the same content, in the order of their first.
+  std::vector<std::vector<std::size_t>> units;
+  std::vector<ContentSketch> sketches;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> unitOf;
   for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i].size == 0 || sizes[rest[i].size] < 2) continue;
-    if (Fingerprint(rest[i], &content[i]) != 0) {
+    const bool mayHaveTwin = rest[i].size != 0 && sizes[rest[i].size] >= 2;
+    ContentSketch sketch;
+    std::uint64_t content = 0;
+    if (Summarize(rest[i], &sketch, mayHaveTwin ? &content : nullptr) != 0) {
       PrintProblem(rest[i].path.generic_string().c_str(), "cannot read the file");
       return 1;
     }
-    twins[{rest[i].size, content[i]}].push_back(i);
-  }
-  std::vector<bool> placed(rest.size(), false);
-  files->resize(first);
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (placed[i]) continue;
-    const auto group = rest[i].size == 0 || sizes[rest[i].size] < 2 ? twins.end()
-                                                                     : twins.find({rest[i].size, content[i]});
-    if (group == twins.end()) {
-      files->push_back(rest[i]);
-      continue;
+    if (mayHaveTwin) {
+      const auto twin = unitOf.find({rest[i].size, content});
+      if (twin != unitOf.end()) {
+        units[twin->second].push_back(i);
+        continue;
+      }
+      unitOf[{rest[i].size, content}] = units.size();
     }
-    for (std::size_t member : group->second) {
+    units.push_back({i});
+    sketches.push_back(std::move(sketch));
+  }
+  files->resize(first);
+  for (std::size_t unit : ChainBySimilarity(sketches)) {
+    for (std::size_t member : units[unit]) {
       files->push_back(rest[member]);
-      files->back().twinFollows = member != group->second.back();
-      placed[member] = true;
+      files->back().twinFollows = member != units[unit].back();
     }
   }
   for (std::size_t i = first; i + 1 < files->size(); ++i)
