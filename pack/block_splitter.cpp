@@ -44,15 +44,17 @@ constexpr double kBitsPerCodedSymbol = 4;
 
 int CodeOf(int symbol) { return symbol < kDistanceCodeOffset ? 0 : symbol < kRepeatCodeOffset ? 1 : 2; }
 
-// c * log2(c), looked up for the small counts that most symbols have.
-double WeightedLog(std::uint32_t c) {
-  constexpr std::uint32_t kTabled = 4096;
-  static const std::vector<double> table = [] {
-    std::vector<double> t(kTabled);
-    for (std::uint32_t i = 1; i < kTabled; ++i) t[i] = i * std::log2(static_cast<double>(i));
-    return t;
-  }();
-  return c < kTabled ? table[c] : c * std::log2(static_cast<double>(c));
+// c * log2(c) for the small counts that most symbols have, built before
+// main so that a lookup costs no check of whether it is built yet.
+constexpr std::uint32_t kTabledLogs = 4096;
+const std::vector<double> kWeightedLogs = [] {
+  std::vector<double> t(kTabledLogs);
+  for (std::uint32_t i = 1; i < kTabledLogs; ++i) t[i] = i * std::log2(static_cast<double>(i));
+  return t;
+}();
+
+inline double WeightedLog(std::uint32_t c) {
+  return c < kTabledLogs ? kWeightedLogs[c] : c * std::log2(static_cast<double>(c));
 }
 
 // Moves symbol `symbol` from count `from` to count `to`.

@@ -5,13 +5,12 @@
 
 namespace {
 
-// A multiply by an odd constant followed by a fold: the high half of the
-// product depends on every byte of the string, the fold brings it down.
+// A multiply by an odd constant: the high bits of the product, which decide
+// which hashes are the smallest, depend on every byte of the string.
 std::uint64_t HashOfString(const std::uint8_t* at) {
   std::uint64_t x;
   std::memcpy(&x, at, sizeof x);
-  x *= 0x9E3779B97F4A7C15ull;
-  return x ^ (x >> 29);
+  return x * 0x9E3779B97F4A7C15ull;
 }
 
 // Keeps `hash` if it is among the smallest seen; the list stays sorted, so

@@ -1,6 +1,7 @@
 #include "pack/lazy_parser.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "pack/copy_classes.h"
 
@@ -16,7 +17,7 @@ struct LazyParse {
   std::uint32_t start, end;  // the stretch parsed
   const SymbolCosts* costs;
   LengthPrices lengths;
-  std::vector<std::uint32_t> literalPrefix;  // [i]: the stretch's first i bytes coded as literals
+  std::unique_ptr<std::uint32_t[]> literalPrefix;  // [i]: the stretch's first i bytes coded as literals
 };
 
 void OfferCommand(const LazyParse& parse, std::uint32_t pos, const LzCommand& command, std::uint32_t price,
@@ -75,7 +76,9 @@ Choice BestAt(LazyParse* parse, std::uint32_t pos, const CopyHistory& h) {
 
 void LazyParseRange(MatchFinder* finder, std::uint32_t start, std::uint32_t end, const SymbolCosts* costs,
                     int lookahead, CopyHistory* history, std::vector<LzCommand>* commands) {
-  LazyParse parse = {finder, start, end, costs, {}, std::vector<std::uint32_t>(end - start + 1)};
+  // Every element is written below: no need to clear the memory first.
+  LazyParse parse = {finder, start, end, costs, {}, std::make_unique_for_overwrite<std::uint32_t[]>(end - start + 1)};
+  parse.literalPrefix[0] = 0;
   PriceLengths(costs, &parse.lengths);
   const std::uint8_t* data = finder->data.data();
   for (std::uint32_t i = start; i < end; ++i)

@@ -200,7 +200,8 @@ std::uint32_t MatchLengthAt(const MatchFinder* finder, std::uint32_t pos, std::u
 
 int FindMatches(MatchFinder* finder, std::uint32_t pos, std::uint32_t maxLength, MatchCandidate* out,
                 std::uint32_t* pairDistance) {
-  InsertPositions(finder, pos);
+  // Mostly every position before is in already.
+  if (finder->inserted < pos) InsertPositions(finder, pos);
   const std::uint8_t* data = finder->data.data();
   *pairDistance = 0;
   if (maxLength >= 2) {

@@ -103,9 +103,17 @@ constexpr std::size_t kHoldersLookedAt = 64;
 // first by kind, so the same files give the same order.
 std::vector<std::size_t> ChainBySimilarity(const std::vector<ContentSketch>& sketches) {
   const std::size_t count = sketches.size();
+  // For each hash the units that hold it, in order; each unit reaches its
+  // lists without a lookup.
   std::unordered_map<std::uint64_t, std::vector<std::size_t>> holders;
-  for (std::size_t unit = 0; unit < count; ++unit)
-    for (std::uint64_t hash : sketches[unit].smallest) holders[hash].push_back(unit);
+  std::vector<std::vector<std::vector<std::size_t>*>> listsOf(count);
+  for (std::size_t unit = 0; unit < count; ++unit) {
+    for (std::uint64_t hash : sketches[unit].smallest) {
+      std::vector<std::size_t>& list = holders[hash];
+      list.push_back(unit);
+      listsOf[unit].push_back(&list);
+    }
+  }
   std::vector<bool> placed(count, false);
   std::vector<std::size_t> shared(count, 0), touched, order;
   std::size_t firstLeft = 0;
@@ -113,13 +121,16 @@ std::vector<std::size_t> ChainBySimilarity(const std::vector<ContentSketch>& ske
     placed[current] = true;
     order.push_back(current);
     if (order.size() == count) break;
-    for (std::uint64_t hash : sketches[current].smallest) {
-      std::size_t looked = 0;
-      for (std::size_t unit : holders[hash]) {
+    for (std::vector<std::size_t>* list : listsOf[current]) {
+      // Placed units leave the part of the list walked, so no walk meets them again.
+      std::size_t kept = 0, walked = 0;
+      for (; walked < list->size() && kept < kHoldersLookedAt; ++walked) {
+        const std::size_t unit = (*list)[walked];
         if (placed[unit]) continue;
+        (*list)[kept++] = unit;
         if (shared[unit]++ == 0) touched.push_back(unit);
-        if (++looked == kHoldersLookedAt) break;
       }
+      list->erase(list->begin() + static_cast<std::ptrdiff_t>(kept), list->begin() + static_cast<std::ptrdiff_t>(walked));
     }
     std::size_t best = count, bestShared = 0;
     for (std::size_t unit : touched) {
