@@ -1,6 +1,7 @@
 #include "pack/lazy_parser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "pack/copy_classes.h"
@@ -36,11 +37,15 @@ Choice BestAt(LazyParse* parse, std::uint32_t pos, const CopyHistory& h) {
   const std::uint32_t room = std::min(parse->end - pos, kMaxCopyLength);
   Choice best = {{kLiteral, 0, 1, data[pos]}, 0};
   if (room >= 2) {
+    std::uint16_t head;
+    std::memcpy(&head, data + pos, sizeof head);
     for (int slot = 0; slot < 4; ++slot) {
       const std::uint32_t distance = OldDistance(&h, slot);
-      if (distance == 0 || distance > pos || data[pos] != data[pos - distance] ||
-          data[pos + 1] != data[pos + 1 - distance])
-        continue;
+      // Unsigned: a distance of 0 (none yet) wraps and fails as one past `pos`.
+      if (distance - 1 >= pos) continue;
+      std::uint16_t there;
+      std::memcpy(&there, data + pos - distance, sizeof there);
+      if (there != head) continue;
       const std::uint32_t longest =
           MatchLengthAt(parse->finder, pos, distance, std::min(room, MaxOldCopy(distance)));
       if (slot == 0 && h.lastLength != 0 && longest >= h.lastLength)

@@ -110,6 +110,7 @@ int ProbeMatch(MatchFinder* finder, std::uint32_t pos, std::uint32_t maxLength, 
   std::uint32_t& slot = finder->head[Hash4At(data + pos)];
   const std::uint32_t candidate = slot;
   slot = pos + 1;
+  finder->pairHead[PairAt(data + pos)] = pos + 1;
   finder->inserted = pos + 1;
   const std::uint32_t at = candidate - 1;
   // A link at or past `pos` is left from a stream cut back; positions a window
