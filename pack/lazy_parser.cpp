@@ -30,8 +30,10 @@ void OfferCommand(const LazyParse& parse, std::uint32_t pos, const LzCommand& co
   if (gain > best->gain) *best = {command, gain};
 }
 
-// The best command at `pos` for the copy history `h`.
-Choice BestAt(LazyParse* parse, std::uint32_t pos, const CopyHistory& h) {
+// The best command at `pos` for the copy history `h`. Forced inline: it runs
+// at nearly every position, and as a call its entry, exit and returned
+// record cost a tenth of level 1's instructions.
+[[gnu::always_inline]] inline Choice BestAt(LazyParse* parse, std::uint32_t pos, const CopyHistory& h) {
   const std::uint8_t* data = parse->finder->data.data();
   const std::uint32_t* cost = parse->costs->cost;
   const std::uint32_t room = std::min(parse->end - pos, kMaxCopyLength);
