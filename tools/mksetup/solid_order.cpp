@@ -90,61 +90,63 @@ bool StartsAlike(const PayloadFile& file, const PayloadFile& next) {
 }
 
 // Hashes (of kSketchHashes) a unit must share with the one just placed to
-// follow it rather than the next of its kind: a few, since a chance match of
+// follow it rather than the next of its name: a few, since a chance match of
 // a hash among the smallest of two files is rare.
 constexpr std::size_t kMinShared = 3;
 // Holders of one hash looked at for each step of the chain: a hash every
 // file has would otherwise make the chain cost the square of the files.
 constexpr std::size_t kHoldersLookedAt = 64;
 
-// The order of the units (a file, or files of the same content): from the
-// first by kind, each next the one sharing the most hashes with the one just
-// placed if it shares enough, else the first by kind left. Ties go to the
-// first by kind, so the same files give the same order.
-std::vector<std::size_t> ChainBySimilarity(const std::vector<ContentSketch>& sketches) {
-  const std::size_t count = sketches.size();
+// Appends to `order` the units [first, last) of one kind (a unit is a file,
+// or files of the same content): from the first, each next the one sharing
+// the most hashes with the one just placed if it shares enough, else the
+// first by name left. Ties go to the first by name, so the same files give
+// the same order. Only within a kind: on the payloads measured, pulling a
+// file of another kind forward never paid, and pulling small text files
+// ahead of the programs whose strings they share cost 2%.
+void ChainBySimilarity(const std::vector<ContentSketch>& sketches, std::size_t first, std::size_t last,
+                       std::vector<std::size_t>* order) {
   // For each hash the units that hold it, in order; each unit reaches its
   // lists without a lookup.
   std::unordered_map<std::uint64_t, std::vector<std::size_t>> holders;
-  std::vector<std::vector<std::vector<std::size_t>*>> listsOf(count);
-  for (std::size_t unit = 0; unit < count; ++unit) {
+  std::vector<std::vector<std::vector<std::size_t>*>> listsOf(last - first);
+  for (std::size_t unit = first; unit < last; ++unit) {
     for (std::uint64_t hash : sketches[unit].smallest) {
       std::vector<std::size_t>& list = holders[hash];
       list.push_back(unit);
-      listsOf[unit].push_back(&list);
+      listsOf[unit - first].push_back(&list);
     }
   }
-  std::vector<bool> placed(count, false);
-  std::vector<std::size_t> shared(count, 0), touched, order;
-  std::size_t firstLeft = 0;
-  for (std::size_t current = 0; count != 0;) {
-    placed[current] = true;
-    order.push_back(current);
-    if (order.size() == count) break;
-    for (std::vector<std::size_t>* list : listsOf[current]) {
+  std::vector<bool> placed(last - first, false);
+  std::vector<std::size_t> shared(last - first, 0), touched;
+  std::size_t firstLeft = first;
+  for (std::size_t current = first, left = last - first; left != 0; --left) {
+    placed[current - first] = true;
+    order->push_back(current);
+    for (std::vector<std::size_t>* list : listsOf[current - first]) {
       // Placed units leave the part of the list walked, so no walk meets them again.
       std::size_t kept = 0, walked = 0;
       for (; walked < list->size() && kept < kHoldersLookedAt; ++walked) {
         const std::size_t unit = (*list)[walked];
-        if (placed[unit]) continue;
+        if (placed[unit - first]) continue;
         (*list)[kept++] = unit;
-        if (shared[unit]++ == 0) touched.push_back(unit);
+        if (shared[unit - first]++ == 0) touched.push_back(unit);
       }
       list->erase(list->begin() + static_cast<std::ptrdiff_t>(kept), list->begin() + static_cast<std::ptrdiff_t>(walked));
     }
-    std::size_t best = count, bestShared = 0;
+    std::size_t best = last, bestShared = 0;
     for (std::size_t unit : touched) {
-      if (shared[unit] > bestShared || (shared[unit] == bestShared && unit < best)) {
+      const std::size_t count = shared[unit - first];
+      if (count > bestShared || (count == bestShared && unit < best)) {
         best = unit;
-        bestShared = shared[unit];
+        bestShared = count;
       }
-      shared[unit] = 0;
+      shared[unit - first] = 0;
     }
     touched.clear();
-    while (placed[firstLeft]) ++firstLeft;
+    while (firstLeft < last && placed[firstLeft - first]) ++firstLeft;
     current = bestShared >= kMinShared ? best : firstLeft;
   }
-  return order;
 }
 
 }  // namespace
@@ -182,8 +184,17 @@ int OrderForSolidStream(std::vector<PayloadFile>* files, std::size_t first) {
     units.push_back({i});
     sketches.push_back(std::move(sketch));
   }
+  // Units by kind are in runs of the same extension; each run is chained.
+  std::vector<std::size_t> order;
+  for (std::size_t run = 0; run < units.size();) {
+    const std::string extension = std::get<0>(KindOf(rest[units[run][0]].archiveName));
+    std::size_t end = run + 1;
+    while (end < units.size() && std::get<0>(KindOf(rest[units[end][0]].archiveName)) == extension) ++end;
+    ChainBySimilarity(sketches, run, end, &order);
+    run = end;
+  }
   files->resize(first);
-  for (std::size_t unit : ChainBySimilarity(sketches)) {
+  for (std::size_t unit : order) {
     for (std::size_t member : units[unit]) {
       files->push_back(rest[member]);
       files->back().twinFollows = member != units[unit].back();
