@@ -93,9 +93,20 @@ bool StartsAlike(const PayloadFile& file, const PayloadFile& next) {
 // follow it rather than the next of its name: a few, since a chance match of
 // a hash among the smallest of two files is rare.
 constexpr std::size_t kMinShared = 3;
-// Holders of one hash looked at for each step of the chain: a hash every
-// file has would otherwise make the chain cost the square of the files.
+// Holders of one hash looked at for each step of the chain, and entries of
+// its list walked at most: a hash that many files hold would otherwise make
+// the chain cost the square of the files.
 constexpr std::size_t kHoldersLookedAt = 64;
+constexpr std::size_t kHoldersWalked = 4 * kHoldersLookedAt;
+// A hash more files hold than this tells nothing about which are alike (a
+// header every file of the kind has, words every text uses) and is not used.
+constexpr std::size_t kMostHolders = 256;
+
+// The units that hold one hash, in order; those before `begin` are placed.
+struct Holders {
+  std::vector<std::size_t> units;
+  std::size_t begin = 0;
+};
 
 // Appends to `order` the units [first, last) of one kind (a unit is a file,
 // or files of the same content): from the first, each next the one sharing
@@ -106,15 +117,16 @@ constexpr std::size_t kHoldersLookedAt = 64;
 // ahead of the programs whose strings they share cost 2%.
 void ChainBySimilarity(const std::vector<ContentSketch>& sketches, std::size_t first, std::size_t last,
                        std::vector<std::size_t>* order) {
-  // For each hash the units that hold it, in order; each unit reaches its
-  // lists without a lookup.
-  std::unordered_map<std::uint64_t, std::vector<std::size_t>> holders;
-  std::vector<std::vector<std::vector<std::size_t>*>> listsOf(last - first);
+  // For each hash the units that hold it; each unit reaches its lists
+  // without a lookup.
+  std::unordered_map<std::uint64_t, Holders> holders;
+  for (std::size_t unit = first; unit < last; ++unit)
+    for (std::uint64_t hash : sketches[unit].smallest) holders[hash].units.push_back(unit);
+  std::vector<std::vector<Holders*>> listsOf(last - first);
   for (std::size_t unit = first; unit < last; ++unit) {
     for (std::uint64_t hash : sketches[unit].smallest) {
-      std::vector<std::size_t>& list = holders[hash];
-      list.push_back(unit);
-      listsOf[unit - first].push_back(&list);
+      Holders& list = holders[hash];
+      if (list.units.size() <= kMostHolders) listsOf[unit - first].push_back(&list);
     }
   }
   std::vector<bool> placed(last - first, false);
@@ -123,16 +135,16 @@ void ChainBySimilarity(const std::vector<ContentSketch>& sketches, std::size_t f
   for (std::size_t current = first, left = last - first; left != 0; --left) {
     placed[current - first] = true;
     order->push_back(current);
-    for (std::vector<std::size_t>* list : listsOf[current - first]) {
-      // Placed units leave the part of the list walked, so no walk meets them again.
-      std::size_t kept = 0, walked = 0;
-      for (; walked < list->size() && kept < kHoldersLookedAt; ++walked) {
-        const std::size_t unit = (*list)[walked];
+    for (Holders* list : listsOf[current - first]) {
+      while (list->begin < list->units.size() && placed[list->units[list->begin] - first]) ++list->begin;
+      const std::size_t walkEnd = std::min(list->units.size(), list->begin + kHoldersWalked);
+      std::size_t looked = 0;
+      for (std::size_t at = list->begin; at < walkEnd && looked < kHoldersLookedAt; ++at) {
+        const std::size_t unit = list->units[at];
         if (placed[unit - first]) continue;
-        (*list)[kept++] = unit;
+        ++looked;
         if (shared[unit - first]++ == 0) touched.push_back(unit);
       }
-      list->erase(list->begin() + static_cast<std::ptrdiff_t>(kept), list->begin() + static_cast<std::ptrdiff_t>(walked));
     }
     std::size_t best = last, bestShared = 0;
     for (std::size_t unit : touched) {
