@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/little_endian.h"
+
 namespace {
 
 // A multiply by an odd constant: the high bits of the product, which decide
-// which hashes are the smallest, depend on every byte of the string.
+// which hashes are the smallest, depend on every byte of the string. Read
+// least significant byte first, so that the order of the files does not
+// depend on the machine's.
 std::uint64_t HashOfString(const std::uint8_t* at) {
-  std::uint64_t x;
-  std::memcpy(&x, at, sizeof x);
+  const std::uint64_t x = LoadLittleEndian32(at) | static_cast<std::uint64_t>(LoadLittleEndian32(at + 4)) << 32;
   return x * 0x9E3779B97F4A7C15ull;
 }
 

@@ -90,8 +90,8 @@ bool StartsAlike(const PayloadFile& file, const PayloadFile& next) {
 }
 
 // Hashes (of kSketchHashes) a unit must share with the one just placed to
-// follow it rather than the next of its name: a few, since a chance match of
-// a hash among the smallest of two files is rare.
+// follow it rather than the next by name: a few, since a chance match of a
+// hash among the smallest of two files is rare.
 constexpr std::size_t kMinShared = 3;
 // Holders of one hash looked at for each step of the chain, and entries of
 // its list walked at most: a hash that many files hold would otherwise make
