@@ -45,17 +45,27 @@ std::uint64_t FoldIntoFingerprint(std::uint64_t h, const unsigned char* bytes, s
   return h;
 }
 
-// Reads the file once for its sketch and, when `fingerprint` is not null, its
-// fingerprint.
+// Bytes from the start of a file its sketch is taken from, a window's worth:
+// enough to tell what a file is like, and a payload of large files is not
+// read twice in full to be ordered (files of libc6 + perl-base, up to 3.8 MB,
+// are ordered the same as from whole sketches).
+constexpr std::uint64_t kSketchedBytes = 1u << 20;
+
+// Reads the file for its sketch and, when `fingerprint` is not null, all of
+// it for its fingerprint.
 int Summarize(const PayloadFile& file, ContentSketch* sketch, std::uint64_t* fingerprint) {
   std::FILE* in = OpenPayloadFile(file.path);
   if (in == nullptr) return 1;
   BeginSketch(sketch);
   std::uint64_t h = 14695981039346656037ull;
   unsigned char buffer[1 << 16];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
-    AddToSketch(sketch, buffer, got);
+  std::uint64_t done = 0;
+  while (fingerprint != nullptr || done < kSketchedBytes) {
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, in);
+    if (got == 0) break;
+    if (done < kSketchedBytes) AddToSketch(sketch, buffer, got);
     if (fingerprint != nullptr) h = FoldIntoFingerprint(h, buffer, got);
+    done += got;
   }
   const bool failed = std::ferror(in) != 0;
   std::fclose(in);
