@@ -44,15 +44,17 @@ constexpr double kBitsPerCodedSymbol = 4;
 
 int CodeOf(int symbol) { return symbol < kDistanceCodeOffset ? 0 : symbol < kRepeatCodeOffset ? 1 : 2; }
 
-// c * log2(c), looked up for the small counts that most symbols have.
-double WeightedLog(std::uint32_t c) {
-  constexpr std::uint32_t kTabled = 4096;
-  static const std::vector<double> table = [] {
-    std::vector<double> t(kTabled);
-    for (std::uint32_t i = 1; i < kTabled; ++i) t[i] = i * std::log2(static_cast<double>(i));
-    return t;
-  }();
-  return c < kTabled ? table[c] : c * std::log2(static_cast<double>(c));
+// c * log2(c) for the small counts that most symbols have, built before
+// main so that a lookup costs no check of whether it is built yet.
+constexpr std::uint32_t kTabledLogs = 4096;
+const std::vector<double> kWeightedLogs = [] {
+  std::vector<double> t(kTabledLogs);
+  for (std::uint32_t i = 1; i < kTabledLogs; ++i) t[i] = i * std::log2(static_cast<double>(i));
+  return t;
+}();
+
+inline double WeightedLog(std::uint32_t c) {
+  return c < kTabledLogs ? kWeightedLogs[c] : c * std::log2(static_cast<double>(c));
 }
 
 // Moves symbol `symbol` from count `from` to count `to`.
@@ -71,7 +73,7 @@ double EstimatedBits(const Estimate& e) {
 }
 
 // The command statistics of a stretch by unit: running totals, and each
-// unit's own nonzero counts.
+// unit's own nonzero counts, also for groups of kGroupUnits units.
 struct UnitStatistics {
   std::vector<SymbolCounts> prefix;  // [u]: the counts of units before u
   struct Entry {
@@ -80,7 +82,14 @@ struct UnitStatistics {
   };
   std::vector<Entry> entries;               // each unit's symbols that occur in it
   std::vector<std::size_t> firstEntry;      // [u]: unit u's first entry; one more at the end
+  std::vector<Entry> groupEntries;          // the same for each group
+  std::vector<std::size_t> groupFirstEntry;
 };
+
+// A cut is first looked for between groups of this many units, which hold
+// fewer entries than their units together (a symbol once per group), and
+// then placed to the unit within a group either side of the best.
+constexpr std::size_t kGroupUnits = 8;
 
 SymbolCounts CountsOf(const UnitStatistics& units, std::size_t first, std::size_t last) {
   SymbolCounts counts;
@@ -89,31 +98,89 @@ SymbolCounts CountsOf(const UnitStatistics& units, std::size_t first, std::size_
   return counts;
 }
 
+// The nonzero counts of units [first, last) appended to `entries`.
+void AppendEntries(const UnitStatistics& units, std::size_t first, std::size_t last,
+                   std::vector<UnitStatistics::Entry>* entries) {
+  for (int i = 0; i < kLzSetSize; ++i) {
+    const std::uint32_t count = units.prefix[last].counts[i] - units.prefix[first].counts[i];
+    if (count != 0) entries->push_back({static_cast<std::uint16_t>(i), count});
+  }
+}
+
+// The two sides of a cut through a span, as estimates and as counts.
+struct Cut {
+  Estimate before, after;
+  SymbolCounts beforeCounts, afterCounts;
+};
+
+// A cut at `at` in [first, last), its sides worked out from the running totals.
+Cut CutAt(const UnitStatistics& units, std::size_t first, std::size_t at, std::size_t last) {
+  Cut cut = {{}, {}, CountsOf(units, first, at), CountsOf(units, at, last)};
+  for (int i = 0; i < kLzSetSize; ++i) {
+    ChangeCount(&cut.before, i, 0, cut.beforeCounts.counts[i]);
+    ChangeCount(&cut.after, i, 0, cut.afterCounts.counts[i]);
+  }
+  return cut;
+}
+
+// Moves the counts of [begin, end) from after the cut to before it.
+void MoveAcross(Cut* cut, const UnitStatistics::Entry* begin, const UnitStatistics::Entry* end) {
+  for (const UnitStatistics::Entry* e = begin; e != end; ++e) {
+    std::uint32_t& before = cut->beforeCounts.counts[e->symbol];
+    std::uint32_t& after = cut->afterCounts.counts[e->symbol];
+    ChangeCount(&cut->before, e->symbol, before, before + e->count);
+    ChangeCount(&cut->after, e->symbol, after, after - e->count);
+    before += e->count;
+    after -= e->count;
+  }
+}
+
+double CutBits(const Cut& cut) { return EstimatedBits(cut.before) + EstimatedBits(cut.after); }
+
+// The estimated best cut of `span` (0: none beats the whole): between groups
+// where whole groups lie inside the span, else between units; then between
+// the units around the best.
+std::size_t FindCut(const UnitStatistics& units, Span span) {
+  Cut cut = CutAt(units, span.first, span.first, span.last);
+  double best = EstimatedBits(cut.after);
+  std::size_t bestCut = 0;
+  for (std::size_t at = span.first; at + 1 < span.last;) {
+    const std::size_t group = at / kGroupUnits;
+    if (at % kGroupUnits == 0 && at + kGroupUnits < span.last) {
+      MoveAcross(&cut, units.groupEntries.data() + units.groupFirstEntry[group],
+                 units.groupEntries.data() + units.groupFirstEntry[group + 1]);
+      at += kGroupUnits;
+    } else {
+      MoveAcross(&cut, units.entries.data() + units.firstEntry[at], units.entries.data() + units.firstEntry[at + 1]);
+      ++at;
+    }
+    const double bits = CutBits(cut);
+    if (bits < best) {
+      best = bits;
+      bestCut = at;
+    }
+  }
+  if (bestCut == 0) return 0;
+  const std::size_t from = std::max(span.first + 1, bestCut < kGroupUnits ? 0 : bestCut - kGroupUnits + 1);
+  const std::size_t to = std::min(span.last - 1, bestCut + kGroupUnits - 1);
+  cut = CutAt(units, span.first, from, span.last);
+  for (std::size_t at = from;; ++at) {
+    const double bits = CutBits(cut);
+    if (bits < best) {
+      best = bits;
+      bestCut = at;
+    }
+    if (at == to) break;
+    MoveAcross(&cut, units.entries.data() + units.firstEntry[at], units.entries.data() + units.firstEntry[at + 1]);
+  }
+  return bestCut;
+}
+
 // Cuts `span`, whose BlockBits are `wholeBits`, where two blocks code it
 // shorter than one, and each part again.
 void SplitSpan(const UnitStatistics& units, Span span, std::uint64_t wholeBits, std::vector<std::size_t>* unitStarts) {
   if (span.last - span.first < 2) return;
-  const SymbolCounts whole = CountsOf(units, span.first, span.last);
-  Estimate before = {}, after = {};  // the two sides of the cut
-  SymbolCounts beforeCounts = {}, afterCounts = whole;
-  for (int i = 0; i < kLzSetSize; ++i) ChangeCount(&after, i, 0, whole.counts[i]);
-  double best = EstimatedBits(after);
-  std::size_t bestCut = 0;
-  for (std::size_t cut = span.first + 1; cut < span.last; ++cut) {
-    for (std::size_t e = units.firstEntry[cut - 1]; e < units.firstEntry[cut]; ++e) {
-      const int i = units.entries[e].symbol;
-      const std::uint32_t moved = units.entries[e].count;
-      ChangeCount(&before, i, beforeCounts.counts[i], beforeCounts.counts[i] + moved);
-      ChangeCount(&after, i, afterCounts.counts[i], afterCounts.counts[i] - moved);
-      beforeCounts.counts[i] += moved;
-      afterCounts.counts[i] -= moved;
-    }
-    const double bits = EstimatedBits(before) + EstimatedBits(after);
-    if (bits < best) {
-      best = bits;
-      bestCut = cut;
-    }
-  }
+  const std::size_t bestCut = FindCut(units, span);
   // The estimate finds the place; the real codes decide whether it pays.
   if (bestCut == 0) return;
   const std::uint64_t beforeBits = BlockBits(CountsOf(units, span.first, bestCut));
@@ -150,10 +217,13 @@ void SplitIntoBlocks(const std::vector<LzCommand>& commands, std::vector<std::si
     counts = units.prefix[u];
     const std::size_t end = std::min(commands.size(), (u + 1) * kUnitCommands);
     for (std::size_t i = u * kUnitCommands; i < end; ++i) CountCommand(&counts, commands[i]);
-    for (int i = 0; i < kLzSetSize; ++i)
-      if (counts.counts[i] != units.prefix[u].counts[i])
-        units.entries.push_back({static_cast<std::uint16_t>(i), counts.counts[i] - units.prefix[u].counts[i]});
+    AppendEntries(units, u, u + 1, &units.entries);
     units.firstEntry.push_back(units.entries.size());
+  }
+  units.groupFirstEntry.assign(1, 0);
+  for (std::size_t u = 0; u < unitCount; u += kGroupUnits) {
+    AppendEntries(units, u, std::min(unitCount, u + kGroupUnits), &units.groupEntries);
+    units.groupFirstEntry.push_back(units.groupEntries.size());
   }
   std::vector<std::size_t> unitStarts;
   if (unitCount >= 2) SplitSpan(units, {0, unitCount}, BlockBits(CountsOf(units, 0, unitCount)), &unitStarts);

@@ -1,6 +1,8 @@
 #include "pack/lazy_parser.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "pack/copy_classes.h"
 
@@ -16,7 +18,7 @@ struct LazyParse {
   std::uint32_t start, end;  // the stretch parsed
   const SymbolCosts* costs;
   LengthPrices lengths;
-  std::vector<std::uint32_t> literalPrefix;  // [i]: the stretch's first i bytes coded as literals
+  std::unique_ptr<std::uint32_t[]> literalPrefix;  // [i]: the stretch's first i bytes coded as literals
 };
 
 void OfferCommand(const LazyParse& parse, std::uint32_t pos, const LzCommand& command, std::uint32_t price,
@@ -28,18 +30,24 @@ void OfferCommand(const LazyParse& parse, std::uint32_t pos, const LzCommand& co
   if (gain > best->gain) *best = {command, gain};
 }
 
-// The best command at `pos` for the copy history `h`.
-Choice BestAt(LazyParse* parse, std::uint32_t pos, const CopyHistory& h) {
+// The best command at `pos` for the copy history `h`. Forced inline: it runs
+// at nearly every position, and as a call its entry, exit and returned
+// record cost a tenth of level 1's instructions.
+[[gnu::always_inline]] inline Choice BestAt(LazyParse* parse, std::uint32_t pos, const CopyHistory& h) {
   const std::uint8_t* data = parse->finder->data.data();
   const std::uint32_t* cost = parse->costs->cost;
   const std::uint32_t room = std::min(parse->end - pos, kMaxCopyLength);
   Choice best = {{kLiteral, 0, 1, data[pos]}, 0};
   if (room >= 2) {
+    std::uint16_t head;
+    std::memcpy(&head, data + pos, sizeof head);
     for (int slot = 0; slot < 4; ++slot) {
       const std::uint32_t distance = OldDistance(&h, slot);
-      if (distance == 0 || distance > pos || data[pos] != data[pos - distance] ||
-          data[pos + 1] != data[pos + 1 - distance])
-        continue;
+      // Unsigned: a distance of 0 (none yet) wraps and fails as one past `pos`.
+      if (distance - 1 >= pos) continue;
+      std::uint16_t there;
+      std::memcpy(&there, data + pos - distance, sizeof there);
+      if (there != head) continue;
       const std::uint32_t longest =
           MatchLengthAt(parse->finder, pos, distance, std::min(room, MaxOldCopy(distance)));
       if (slot == 0 && h.lastLength != 0 && longest >= h.lastLength)
@@ -75,7 +83,9 @@ Choice BestAt(LazyParse* parse, std::uint32_t pos, const CopyHistory& h) {
 
 void LazyParseRange(MatchFinder* finder, std::uint32_t start, std::uint32_t end, const SymbolCosts* costs,
                     int lookahead, CopyHistory* history, std::vector<LzCommand>* commands) {
-  LazyParse parse = {finder, start, end, costs, {}, std::vector<std::uint32_t>(end - start + 1)};
+  // Every element is written below: no need to clear the memory first.
+  LazyParse parse = {finder, start, end, costs, {}, std::make_unique_for_overwrite<std::uint32_t[]>(end - start + 1)};
+  parse.literalPrefix[0] = 0;
   PriceLengths(costs, &parse.lengths);
   const std::uint8_t* data = finder->data.data();
   for (std::uint32_t i = start; i < end; ++i)

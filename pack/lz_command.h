@@ -1,6 +1,7 @@
 // One step of the parse: a literal or a copy of one of the format's kinds, and
 // the copy history the decoder keeps, mirrored exactly.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "pack/bit_writer.h"
@@ -56,5 +57,6 @@ struct BlockCode {
 };
 
 void CountCommand(SymbolCounts* counts, const LzCommand& command);
-void WriteCommand(BitWriter* writer, const BlockCode* code, const LzCommand& command);
+// Writes `count` commands in a row, every bit as PutBits would.
+void WriteCommands(BitWriter* writer, const BlockCode* code, const LzCommand* commands, std::size_t count);
 void WriteSymbol(BitWriter* writer, const BlockCode* code, int index);

@@ -105,17 +105,55 @@ std::uint32_t TreeLimit(const MatchFinder* finder, std::uint32_t pos, std::uint3
   return std::min(finder->niceLength, size - pos);
 }
 
-// The newest earlier position of the four bytes at `pos`, when it is a copy
-// of three bytes or more.
-int ProbeMatch(MatchFinder* finder, std::uint32_t pos, std::uint32_t maxLength, MatchCandidate* out) {
+// The distance of a two-byte copy at `pos` from the newest earlier position
+// of the same two bytes, when within reach (256); 0 for none.
+std::uint32_t PairDistanceAt(const MatchFinder* finder, std::uint32_t pos, std::uint32_t maxLength) {
+  if (maxLength < 2) return 0;
+  const std::uint32_t newest = finder->pairHead[PairAt(finder->data.data() + pos)];
+  if (newest != 0 && newest - 1 < pos && pos - (newest - 1) <= kMaxShortDistance &&
+      MatchLengthAt(finder, pos, pos - (newest - 1), 2) == 2)
+    return pos - (newest - 1);
+  return 0;
+}
+
+// InsertPositions for the single probe, which keeps one position per hash,
+// the newest: of the bytes a long copy covered, only its last ones are worth
+// the time. Its own loop, without the other searches' branches in it.
+void InsertProbePositions(MatchFinder* finder, std::uint32_t end) {
+  const std::uint32_t size = static_cast<std::uint32_t>(finder->data.size());
   const std::uint8_t* data = finder->data.data();
-  if (pos + 3 >= finder->data.size()) {
-    InsertPositions(finder, pos + 1);
+  std::uint32_t pos = finder->inserted;
+  if (end > pos + kProbeTail) pos = end - kProbeTail;
+  // Positions with the four bytes to hash.
+  const std::uint32_t hashable = size >= 3 ? std::min(end, size - 3) : 0;
+  for (; pos < hashable; ++pos) {
+    finder->pairHead[PairAt(data + pos)] = pos + 1;
+    finder->head[Hash4At(data + pos)] = pos + 1;
+  }
+  if (pos < end) {
+    // Too near the end to hash; entered once the next bytes arrive.
+    if (pos + 1 < size) finder->pairHead[PairAt(data + pos)] = pos + 1;
+    finder->inserted = pos;
+    return;
+  }
+  if (end > finder->inserted) finder->inserted = end;
+}
+
+// FindMatches for the single probe: the newest earlier position of the four
+// bytes at `pos`, when it is a copy of three bytes or more.
+int ProbeMatches(MatchFinder* finder, std::uint32_t pos, std::uint32_t maxLength, MatchCandidate* out,
+                 std::uint32_t* pairDistance) {
+  if (finder->inserted < pos) InsertProbePositions(finder, pos);
+  *pairDistance = PairDistanceAt(finder, pos, maxLength);
+  const std::uint8_t* data = finder->data.data();
+  if (maxLength < 3 || pos + 3 >= finder->data.size()) {
+    InsertProbePositions(finder, pos + 1);
     return 0;
   }
   std::uint32_t& slot = finder->head[Hash4At(data + pos)];
   const std::uint32_t candidate = slot;
   slot = pos + 1;
+  finder->pairHead[PairAt(data + pos)] = pos + 1;
   finder->inserted = pos + 1;
   const std::uint32_t at = candidate - 1;
   // A link at or past `pos` is left from a stream cut back; positions a window
@@ -166,13 +204,13 @@ std::uint32_t SlideWindow(MatchFinder* finder, std::uint32_t keep) {
 }
 
 void InsertPositions(MatchFinder* finder, std::uint32_t end) {
+  if (finder->search == kSingleProbe) {
+    InsertProbePositions(finder, end);
+    return;
+  }
   const std::uint32_t size = static_cast<std::uint32_t>(finder->data.size());
   const std::uint8_t* data = finder->data.data();
-  std::uint32_t first = finder->inserted;
-  // The single probe keeps one position per hash, the newest: of the bytes a
-  // long copy covered, only its last ones are worth the time.
-  if (finder->search == kSingleProbe && end > first + kProbeTail) first = end - kProbeTail;
-  for (std::uint32_t pos = first; pos < end; ++pos) {
+  for (std::uint32_t pos = finder->inserted; pos < end; ++pos) {
     if (pos + 1 < size) finder->pairHead[PairAt(data + pos)] = pos + 1;
     if (pos + 2 >= size) {
       // Too near the end to hash; entered once the next bytes arrive.
@@ -181,14 +219,6 @@ void InsertPositions(MatchFinder* finder, std::uint32_t end) {
     }
     if (finder->search == kBinaryTrees) {
       TreeInsert(finder, pos, TreeLimit(finder, pos, size), nullptr);
-      continue;
-    }
-    if (finder->search == kSingleProbe) {
-      if (pos + 3 >= size) {
-        finder->inserted = pos;
-        return;
-      }
-      finder->head[Hash4At(data + pos)] = pos + 1;
       continue;
     }
     std::uint32_t& slot = finder->head[HashAt(data + pos)];
@@ -206,20 +236,15 @@ std::uint32_t MatchLengthAt(const MatchFinder* finder, std::uint32_t pos, std::u
 
 int FindMatches(MatchFinder* finder, std::uint32_t pos, std::uint32_t maxLength, MatchCandidate* out,
                 std::uint32_t* pairDistance) {
-  InsertPositions(finder, pos);
+  if (finder->search == kSingleProbe) return ProbeMatches(finder, pos, maxLength, out, pairDistance);
+  // Mostly every position before is in already.
+  if (finder->inserted < pos) InsertPositions(finder, pos);
   const std::uint8_t* data = finder->data.data();
-  *pairDistance = 0;
-  if (maxLength >= 2) {
-    const std::uint32_t newest = finder->pairHead[PairAt(data + pos)];
-    if (newest != 0 && newest - 1 < pos && pos - (newest - 1) <= kMaxShortDistance &&
-        MatchLengthAt(finder, pos, pos - (newest - 1), 2) == 2)
-      *pairDistance = pos - (newest - 1);
-  }
+  *pairDistance = PairDistanceAt(finder, pos, maxLength);
   if (maxLength < 3 || pos + 2 >= finder->data.size()) {
     InsertPositions(finder, pos + 1);
     return 0;
   }
-  if (finder->search == kSingleProbe) return ProbeMatch(finder, pos, maxLength, out);
   if (finder->search == kBinaryTrees) {
     // The tree compares up to the nice length; what is reported is cut to
     // `maxLength` and kept increasing.

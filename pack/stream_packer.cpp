@@ -71,7 +71,7 @@ void WriteBlock(StreamPacker* packer, const std::vector<LzCommand>& commands, co
   BuildBlockCode(&tableCounts, &state->code);
   WriteTableSet(writer, state->code.lengths, state->previousLengths);
   state->haveTables = 1;
-  for (const LzCommand& command : commands) WriteCommand(writer, &state->code, command);
+  WriteCommands(writer, &state->code, commands.data(), commands.size());
   state->lastCounts = tableCounts;
   NoteWritten(state, counts);
 }
@@ -306,7 +306,7 @@ void PackStretch(StreamPacker* packer, MatchPipeline* pipeline, std::uint32_t st
     if (choice == kStreamTables) {
       WriteBlock(packer, commands, total, StreamTableCounts(*state, total), writer);
     } else {
-      for (const LzCommand& command : commands) WriteCommand(writer, &state->code, command);
+      WriteCommands(writer, &state->code, commands.data(), commands.size());
       NoteWritten(state, total);
     }
   }

@@ -47,24 +47,28 @@ void ChooseItems(const std::uint8_t* lengths, const std::uint8_t* previous, int 
   int queue[kLzSetSize];
   int front = kLzSetSize, back = kLzSetSize;  // the queue is queue[front..back)
   int zeros = 0;                              // zero lengths from i on
+  int equal = 0;                              // lengths from i on equal to lengths[i]
+  // What an item costs before the lengths after it.
+  std::uint32_t itemCost[kLengthCodeSymbols];
+  for (int symbol = 0; symbol < kLengthCodeSymbols; ++symbol)
+    itemCost[symbol] = symbolCost[symbol] + static_cast<std::uint32_t>(ExtraBitsOf(symbol));
   for (int i = kLzSetSize - 1; i >= 0; --i) {
     const int delta = (lengths[i] - (keep ? previous[i] : 0)) & 15;
     cost[i] = symbolCost[delta] + cost[i + 1];
     choice[i] = {static_cast<std::uint8_t>(delta), 0};
     step[i] = 1;
     auto consider = [&](int symbol, int run, int extra) {
-      const std::uint32_t c =
-          symbolCost[symbol] + static_cast<std::uint32_t>(ExtraBitsOf(symbol)) + cost[i + run];
+      const std::uint32_t c = itemCost[symbol] + cost[i + run];
       if (c < cost[i]) {
         cost[i] = c;
         choice[i] = {static_cast<std::uint8_t>(symbol), static_cast<std::uint8_t>(extra)};
         step[i] = run;
       }
     };
-    if (i > 0) {
-      for (int run = 1; run <= 6 && i + run <= kLzSetSize && lengths[i + run - 1] == lengths[i - 1]; ++run)
-        if (run >= 3) consider(kRepeatPrevious, run, run - 3);
-    }
+    equal = i + 1 < kLzSetSize && lengths[i] == lengths[i + 1] ? equal + 1 : 1;
+    // The length before, repeated 3 to 6 times from here.
+    if (i > 0 && lengths[i] == lengths[i - 1])
+      for (int run = 3; run <= std::min(6, equal); ++run) consider(kRepeatPrevious, run, run - 3);
     zeros = lengths[i] == 0 ? zeros + 1 : 0;
     if (zeros == 0) front = back = kLzSetSize;
     for (int run = 3; run <= 10 && run <= zeros; ++run) consider(kShortZeros, run, run - 3);

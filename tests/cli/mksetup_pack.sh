@@ -90,6 +90,23 @@ names=$(entry_names "$work/ordered.rar")
 "$mksetup" extract "$work/ordered.rar" "$work/out-ordered" > /dev/null || fail "extract the ordered archive"
 diff -r "$payload" "$work/out-ordered" || fail "the ordered archive installs something else"
 
+# Files of a kind alike in content go together: c.txt, an edited copy of
+# a.txt, follows it rather than b.txt, and costs little there. The order
+# changes nothing that is installed, and the same files give the same bytes.
+mkdir -p "$work/alike"
+head -c 30000 /dev/urandom | base64 > "$work/alike/a.txt"
+head -c 30000 /dev/urandom | base64 > "$work/alike/b.txt"
+{ echo "an edited copy"; sed 's/A/Q/' "$work/alike/a.txt"; } > "$work/alike/c.txt"
+"$mksetup" pack --level 1 -o "$work/alike.rar" "$work/alike" > /dev/null || fail "pack files alike"
+names=$(entry_names "$work/alike.rar")
+[ "$names" = 'a.txt c.txt b.txt ' ] || fail "files alike not together: $names"
+packed=$("$mksetup" list "$work/alike.rar" | awk '$1 == "c.txt" {print $3}')
+[ "${packed:-99999}" -lt 10000 ] || fail "the edited copy took $packed bytes"
+"$mksetup" extract "$work/alike.rar" "$work/out-alike" > /dev/null || fail "extract files alike"
+diff -r "$work/alike" "$work/out-alike" || fail "the archive of files alike installs something else"
+"$mksetup" pack --level 1 -o "$work/alike2.rar" "$work/alike" > /dev/null || fail "pack files alike again"
+cmp -s "$work/alike.rar" "$work/alike2.rar" || fail "the same files packed into other bytes"
+
 # SOURCE_DATE_EPOCH caps the times: the same files give the same bytes.
 touch -d '2030-01-01' "$payload/A.TXT"
 SOURCE_DATE_EPOCH=1000000000 "$mksetup" pack -o "$work/r1.rar" "$payload" > /dev/null

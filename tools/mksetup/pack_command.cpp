@@ -29,15 +29,15 @@ const char kPackUsage[] =
     "Packs every file below DIR into one solid RAR 2.0 archive: first the files\n"
     "LISTFILE names (relative paths, one a line), in its order, then the rest by\n"
     "kind (extension, then name), each file right behind an earlier one with the\n"
-    "same content. With --stub the result is EXE, zeros up to offset 98,304 and\n"
-    "the archive: a setup program that installs DIR. --level trades speed for\n"
-    "size: 1 to 3 take the best match at each place and need about 25 MB of\n"
-    "memory, 4 and 5 (the default, the smallest) parse for the fewest bits and\n"
-    "need about 70 MB (and use a second processor when there is one),\n"
-    "whatever the size of the files, which are read in pieces. --encrypt\n"
-    "enciphers every entry with the setup program's password. OUT defaults to\n"
-    "setup.exe with --stub and to archive.rar without. SOURCE_DATE_EPOCH caps the\n"
-    "stored file times.\n";
+    "same content or, within a kind, one alike in content. With --stub the result\n"
+    "is EXE, zeros up to offset 98,304 and the archive: a setup program that\n"
+    "installs DIR. --level trades speed for size: 1 to 3 take the best match at\n"
+    "each place and need about 25 MB of memory, 4 and 5 (the default, the\n"
+    "smallest) parse for the fewest bits and need about 70 MB (and use a second\n"
+    "processor when there is one), whatever the size of the files, which are read\n"
+    "in pieces. --encrypt enciphers every entry with the setup program's\n"
+    "password. OUT defaults to setup.exe with --stub and to archive.rar without.\n"
+    "SOURCE_DATE_EPOCH caps the stored file times.\n";
 
 namespace {
 

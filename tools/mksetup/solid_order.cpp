@@ -7,8 +7,10 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "tools/mksetup/arguments.h"
+#include "pack/content_sketch.h"
 
 namespace {
 
@@ -28,18 +30,46 @@ std::tuple<std::string, std::string> KindOf(const std::string& archiveName) {
   return {Lowered(extension), archiveName};
 }
 
-// A 64-bit FNV-1a of the file's bytes. Two files that share it are taken
-// for the same: a mistake would only cost packed size, never content.
-int Fingerprint(const PayloadFile& file, std::uint64_t* hash) {
+// Folds bytes into a 64-bit hash of a file's content, a word at a time (then
+// the odd bytes of the last piece): two files that share it are taken for the
+// same, where a mistake would only cost packed size, never content.
+std::uint64_t FoldIntoFingerprint(std::uint64_t h, const unsigned char* bytes, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  for (; i < count; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  return h;
+}
+
+// Bytes from the start of a file its sketch is taken from, a window's worth:
+// enough to tell what a file is like, and a payload of large files is not
+// read twice in full to be ordered (files of libc6 + perl-base, up to 3.8 MB,
+// are ordered the same as from whole sketches).
+constexpr std::uint64_t kSketchedBytes = 1u << 20;
+
+// Reads the file for its sketch and, when `fingerprint` is not null, all of
+// it for its fingerprint.
+int Summarize(const PayloadFile& file, ContentSketch* sketch, std::uint64_t* fingerprint) {
   std::FILE* in = OpenPayloadFile(file.path);
   if (in == nullptr) return 1;
+  BeginSketch(sketch);
   std::uint64_t h = 14695981039346656037ull;
   unsigned char buffer[1 << 16];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-    for (std::size_t i = 0; i < got; ++i) h = (h ^ buffer[i]) * 1099511628211ull;
+  std::uint64_t done = 0;
+  while (fingerprint != nullptr || done < kSketchedBytes) {
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer, in);
+    if (got == 0) break;
+    if (done < kSketchedBytes) AddToSketch(sketch, buffer, got);
+    if (fingerprint != nullptr) h = FoldIntoFingerprint(h, buffer, got);
+    done += got;
+  }
   const bool failed = std::ferror(in) != 0;
   std::fclose(in);
-  *hash = h;
+  if (fingerprint != nullptr) *fingerprint = h;
   return failed ? 1 : 0;
 }
 
@@ -69,6 +99,78 @@ bool StartsAlike(const PayloadFile& file, const PayloadFile& next) {
   return gotA == prefix && gotB == prefix && std::memcmp(a, b, prefix) == 0;
 }
 
+// Hashes (of kSketchHashes) a unit must share with the one just placed to
+// follow it rather than the next by name: a few, since a chance match of a
+// hash among the smallest of two files is rare.
+constexpr std::size_t kMinShared = 3;
+// Holders of one hash looked at for each step of the chain, and entries of
+// its list walked at most: a hash that many files hold would otherwise make
+// the chain cost the square of the files.
+constexpr std::size_t kHoldersLookedAt = 64;
+constexpr std::size_t kHoldersWalked = 4 * kHoldersLookedAt;
+// A hash more files hold than this tells nothing about which are alike (a
+// header every file of the kind has, words every text uses) and is not used.
+constexpr std::size_t kMostHolders = 256;
+
+// The units that hold one hash, in order; those before `begin` are placed.
+struct Holders {
+  std::vector<std::size_t> units;
+  std::size_t begin = 0;
+};
+
+// Appends to `order` the units [first, last) of one kind (a unit is a file,
+// or files of the same content): from the first, each next the one sharing
+// the most hashes with the one just placed if it shares enough, else the
+// first by name left. Ties go to the first by name, so the same files give
+// the same order. Only within a kind: on the payloads measured, pulling a
+// file of another kind forward never paid, and pulling small text files
+// ahead of the programs whose strings they share cost 2%.
+void ChainBySimilarity(const std::vector<ContentSketch>& sketches, std::size_t first, std::size_t last,
+                       std::vector<std::size_t>* order) {
+  // For each hash the units that hold it; each unit reaches its lists
+  // without a lookup.
+  std::unordered_map<std::uint64_t, Holders> holders;
+  for (std::size_t unit = first; unit < last; ++unit)
+    for (std::uint64_t hash : sketches[unit].smallest) holders[hash].units.push_back(unit);
+  std::vector<std::vector<Holders*>> listsOf(last - first);
+  for (std::size_t unit = first; unit < last; ++unit) {
+    for (std::uint64_t hash : sketches[unit].smallest) {
+      Holders& list = holders[hash];
+      if (list.units.size() <= kMostHolders) listsOf[unit - first].push_back(&list);
+    }
+  }
+  std::vector<bool> placed(last - first, false);
+  std::vector<std::size_t> shared(last - first, 0), touched;
+  std::size_t firstLeft = first;
+  for (std::size_t current = first, left = last - first; left != 0; --left) {
+    placed[current - first] = true;
+    order->push_back(current);
+    for (Holders* list : listsOf[current - first]) {
+      while (list->begin < list->units.size() && placed[list->units[list->begin] - first]) ++list->begin;
+      const std::size_t walkEnd = std::min(list->units.size(), list->begin + kHoldersWalked);
+      std::size_t looked = 0;
+      for (std::size_t at = list->begin; at < walkEnd && looked < kHoldersLookedAt; ++at) {
+        const std::size_t unit = list->units[at];
+        if (placed[unit - first]) continue;
+        ++looked;
+        if (shared[unit - first]++ == 0) touched.push_back(unit);
+      }
+    }
+    std::size_t best = last, bestShared = 0;
+    for (std::size_t unit : touched) {
+      const std::size_t count = shared[unit - first];
+      if (count > bestShared || (count == bestShared && unit < best)) {
+        best = unit;
+        bestShared = count;
+      }
+      shared[unit - first] = 0;
+    }
+    touched.clear();
+    while (firstLeft < last && placed[firstLeft - first]) ++firstLeft;
+    current = bestShared >= kMinShared ? best : firstLeft;
+  }
+}
+
 }  // namespace
 
 int OrderForSolidStream(std::vector<PayloadFile>* files, std::size_t first) {
@@ -81,30 +183,43 @@ int OrderForSolidStream(std::vector<PayloadFile>* files, std::size_t first) {
   // Only files whose size another file shares can have a twin.
   std::map<std::uint64_t, int> sizes;
   for (const PayloadFile& file : rest) ++sizes[file.size];
-  std::vector<std::uint64_t> content(rest.size(), 0);
-  std::map<std::pair<std::uint64_t, std::uint64_t>, std::vector<std::size_t>> twins;
+  // Units: a file, or all files of the same content, in the order of their first.
+  std::vector<std::vector<std::size_t>> units;
+  std::vector<ContentSketch> sketches;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> unitOf;
   for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i].size == 0 || sizes[rest[i].size] < 2) continue;
-    if (Fingerprint(rest[i], &content[i]) != 0) {
+    const bool mayHaveTwin = rest[i].size != 0 && sizes[rest[i].size] >= 2;
+    ContentSketch sketch;
+    std::uint64_t content = 0;
+    if (Summarize(rest[i], &sketch, mayHaveTwin ? &content : nullptr) != 0) {
       PrintProblem(rest[i].path.generic_string().c_str(), "cannot read the file");
       return 1;
     }
-    twins[{rest[i].size, content[i]}].push_back(i);
-  }
-  std::vector<bool> placed(rest.size(), false);
-  files->resize(first);
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (placed[i]) continue;
-    const auto group = rest[i].size == 0 || sizes[rest[i].size] < 2 ? twins.end()
-                                                                     : twins.find({rest[i].size, content[i]});
-    if (group == twins.end()) {
-      files->push_back(rest[i]);
-      continue;
+    if (mayHaveTwin) {
+      const auto twin = unitOf.find({rest[i].size, content});
+      if (twin != unitOf.end()) {
+        units[twin->second].push_back(i);
+        continue;
+      }
+      unitOf[{rest[i].size, content}] = units.size();
     }
-    for (std::size_t member : group->second) {
+    units.push_back({i});
+    sketches.push_back(std::move(sketch));
+  }
+  // Units by kind are in runs of the same extension; each run is chained.
+  std::vector<std::size_t> order;
+  for (std::size_t run = 0; run < units.size();) {
+    const std::string extension = std::get<0>(KindOf(rest[units[run][0]].archiveName));
+    std::size_t end = run + 1;
+    while (end < units.size() && std::get<0>(KindOf(rest[units[end][0]].archiveName)) == extension) ++end;
+    ChainBySimilarity(sketches, run, end, &order);
+    run = end;
+  }
+  files->resize(first);
+  for (std::size_t unit : order) {
+    for (std::size_t member : units[unit]) {
       files->push_back(rest[member]);
-      files->back().twinFollows = member != group->second.back();
-      placed[member] = true;
+      files->back().twinFollows = member != units[unit].back();
     }
   }
   for (std::size_t i = first; i + 1 < files->size(); ++i)
