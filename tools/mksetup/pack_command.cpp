@@ -35,8 +35,9 @@ const char kPackUsage[] =
     "each place and need about 25 MB of memory, 4 and 5 (the default, the\n"
     "smallest) parse for the fewest bits and need about 70 MB (and use a second\n"
     "processor when there is one), whatever the size of the files, which are read\n"
-    "in pieces. --encrypt enciphers every entry with the setup program's\n"
-    "password. OUT defaults to setup.exe with --stub and to archive.rar without.\n"
+    "in pieces, plus about 2.5 KB a file. --encrypt enciphers every entry with the\n"
+    "setup program's password. OUT defaults to setup.exe with --stub and to\n"
+    "archive.rar without.\n"
     "SOURCE_DATE_EPOCH caps the stored file times.\n";
 
 namespace {

@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 
 #include "tools/mksetup/arguments.h"
 #include "pack/content_sketch.h"
@@ -112,10 +111,11 @@ constexpr std::size_t kHoldersWalked = 4 * kHoldersLookedAt;
 // header every file of the kind has, words every text uses) and is not used.
 constexpr std::size_t kMostHolders = 256;
 
-// The units that hold one hash, in order; those before `begin` are placed.
+// The units that hold one hash: holdings [begin, end), in order; those
+// before `begin` are placed.
 struct Holders {
-  std::vector<std::size_t> units;
-  std::size_t begin = 0;
+  std::size_t begin;
+  std::size_t end;
 };
 
 // Appends to `order` the units [first, last) of one kind (a unit is a file,
@@ -127,17 +127,22 @@ struct Holders {
 // ahead of the programs whose strings they share cost 2%.
 void ChainBySimilarity(const std::vector<ContentSketch>& sketches, std::size_t first, std::size_t last,
                        std::vector<std::size_t>* order) {
-  // For each hash the units that hold it; each unit reaches its lists
-  // without a lookup.
-  std::unordered_map<std::uint64_t, Holders> holders;
+  // Every (hash, unit) sorted, so that the holders of a hash lie together,
+  // in unit order; each unit reaches its lists without a lookup. A hash that
+  // one unit alone holds, most of them, gets no list: a map of lists took
+  // about 100 bytes a hash, 70 MB for 20,000 small files.
+  std::vector<std::pair<std::uint64_t, std::size_t>> holdings;
+  holdings.reserve((last - first) * kSketchHashes);
   for (std::size_t unit = first; unit < last; ++unit)
-    for (std::uint64_t hash : sketches[unit].smallest) holders[hash].units.push_back(unit);
-  std::vector<std::vector<Holders*>> listsOf(last - first);
-  for (std::size_t unit = first; unit < last; ++unit) {
-    for (std::uint64_t hash : sketches[unit].smallest) {
-      Holders& list = holders[hash];
-      if (list.units.size() <= kMostHolders) listsOf[unit - first].push_back(&list);
-    }
+    for (std::uint64_t hash : sketches[unit].smallest) holdings.push_back({hash, unit});
+  std::sort(holdings.begin(), holdings.end());
+  std::vector<Holders> lists;
+  std::vector<std::vector<std::size_t>> listsOf(last - first);
+  for (std::size_t at = 0, end = 0; at < holdings.size(); at = end) {
+    while (end < holdings.size() && holdings[end].first == holdings[at].first) ++end;
+    if (end - at < 2 || end - at > kMostHolders) continue;
+    for (std::size_t h = at; h < end; ++h) listsOf[holdings[h].second - first].push_back(lists.size());
+    lists.push_back({at, end});
   }
   std::vector<bool> placed(last - first, false);
   std::vector<std::size_t> shared(last - first, 0), touched;
@@ -145,12 +150,13 @@ void ChainBySimilarity(const std::vector<ContentSketch>& sketches, std::size_t f
   for (std::size_t current = first, left = last - first; left != 0; --left) {
     placed[current - first] = true;
     order->push_back(current);
-    for (Holders* list : listsOf[current - first]) {
-      while (list->begin < list->units.size() && placed[list->units[list->begin] - first]) ++list->begin;
-      const std::size_t walkEnd = std::min(list->units.size(), list->begin + kHoldersWalked);
+    for (std::size_t index : listsOf[current - first]) {
+      Holders* list = &lists[index];
+      while (list->begin < list->end && placed[holdings[list->begin].second - first]) ++list->begin;
+      const std::size_t walkEnd = std::min(list->end, list->begin + kHoldersWalked);
       std::size_t looked = 0;
       for (std::size_t at = list->begin; at < walkEnd && looked < kHoldersLookedAt; ++at) {
-        const std::size_t unit = list->units[at];
+        const std::size_t unit = holdings[at].second;
         if (placed[unit - first]) continue;
         ++looked;
         if (shared[unit - first]++ == 0) touched.push_back(unit);
