@@ -16,6 +16,8 @@
 #endif
 
 #include "archive/reader.h"
+#include "common/product.h"
+#include "install/extraction_files.h"
 #include "pack/archive_writer.h"
 #include "pack/stream_packer.h"
 #include "platform/file_system.h"
@@ -37,8 +39,8 @@ const char kPackUsage[] =
     "processor when there is one), whatever the size of the files, which are read\n"
     "in pieces, plus about 2.5 KB a file. --encrypt enciphers every entry with the\n"
     "setup program's password. OUT defaults to setup.exe with --stub and to\n"
-    "archive.rar without.\n"
-    "SOURCE_DATE_EPOCH caps the stored file times.\n";
+    "archive.rar without. The output is decoded and checked before it takes its\n"
+    "name. SOURCE_DATE_EPOCH caps the stored file times.\n";
 
 namespace {
 
@@ -208,6 +210,11 @@ int PackFiles(const PackRequest& request, const std::vector<PayloadFile>& files,
   return 0;
 }
 
+// Decodes and checksums every entry of the archive just written, before it
+// takes the output's name: a compressor fault shows here, at build time, and
+// not on the machines the setup goes to. About a twentieth of level 1's time.
+std::int32_t CheckWritten(const char* path) { return CheckArchiveFile(path, kArchivePassword, nullptr); }
+
 }  // namespace
 
 int RunPack(int argc, char** argv) {
@@ -248,6 +255,10 @@ int RunPack(int argc, char** argv) {
   int result = PackFiles(request, files, out);
   if (std::fclose(out) != 0 && result == 0) {
     PrintProblem(partial.c_str(), "cannot write: %s", std::strerror(errno));
+    result = kExitFailed;
+  }
+  if (result == 0 && CheckWritten(partial.c_str()) != 0) {
+    PrintProblem(request.output, "the archive just packed does not decode as it should; nothing was written");
     result = kExitFailed;
   }
   std::error_code error;
