@@ -62,10 +62,21 @@ int ReadCodeLengthsFast(UnpackState* state, std::uint8_t* lengths, int i, int se
   const std::uint8_t* previous = state->previousLengths;
   const BitLengthTable& table = state->bitLengthTable;
   BitAccumulator in = StartAccumulator(state);
+  // As in the main loop, the next symbol's lookup reads the register as the
+  // step before left it, so it does not wait for the refill's load: a step
+  // takes at most 22 of the 56 bits a refill leaves, so 34 are there.
+  const auto lookUp = [&table](const BitAccumulator& bitsNow) {
+    return table.quick[bitsNow.bits >> (64 - BitLengthTable::kQuickBits)];
+  };
+  static_assert(56 - kMaxCodeLengthStepBits >= BitLengthTable::kQuickBits, "the lookup needs no refill");
+  std::uint32_t entry = lookUp(in);
   do {
     in.Refill();
-    const std::uint32_t code = EntrySymbol(in.Decode(table));
-    i = PutCodeLengths(code, previous, lengths, i, setSize, [&in](std::uint32_t n) { return in.Take(n); });
+    if (entry == 0) entry = LookUpEntry(table, in.Top16());  // a code longer than the lookup
+    in.Skip(EntryBits(entry));
+    i = PutCodeLengths(EntrySymbol(entry), previous, lengths, i, setSize,
+                       [&in](std::uint32_t n) { return in.Take(n); });
+    entry = lookUp(in);
   } while (i < setSize && in.Position() <= kFastCodeLengthsUntil * 8 + 7);
   StoreAccumulatorPosition(in, state);
   return i;
