@@ -354,6 +354,47 @@ TEST(ReadTables, RepeatAtTheStartOfASetRepeatsZero) {
   EXPECT_EQ(0, std::memcmp(state->previousLengths, expected, sizeof expected));
 }
 
+// The code-length symbols' own code may be up to 15 bits long, past the
+// 7 bits a single lookup decodes; such codes take the slower walk, both where
+// the register reads them and where the byte-wise reader does near the
+// buffer's end (from byte 8177 on).
+TEST(ReadTables, CodeLengthCodesLongerThanTheLookup) {
+  // Symbol s < 15 has the code of s ones and a zero (length s + 1), symbol 15
+  // fifteen ones; the run symbols 16..18 are not coded. Length i % 16 at
+  // position i uses each of them.
+  const auto codeBits = [](int s) { return s < 15 ? s + 1 : 15; };
+  std::uint32_t setBits = 2 + 19 * 4;
+  for (int i = 0; i < kLzSetSize; ++i) setBits += static_cast<std::uint32_t>(codeBits(i % 16));
+  const std::uint32_t setBytes = (setBits + 7) / 8;
+  const struct {
+    const char* what;
+    std::uint32_t start;  // byte the set starts at
+  } cases[] = {
+      {"all in the register", 0},
+      {"the end byte-wise", 8185 - setBytes},
+  };
+  for (const auto& c : cases) {
+    BitWriter bits{};
+    for (std::uint32_t i = 0; i < c.start; ++i) PutBits(&bits, 0, 8);
+    PutBits(&bits, 0, 2);  // LZ set, previous lengths cleared
+    for (int s = 0; s < 19; ++s) PutBits(&bits, s < 16 ? static_cast<std::uint32_t>(codeBits(s)) : 0, 4);
+    for (int i = 0; i < kLzSetSize; ++i) {
+      const int s = i % 16;
+      PutBits(&bits, s < 15 ? ((1u << (s + 1)) - 2) : 0x7FFF, static_cast<std::uint32_t>(codeBits(s)));
+    }
+    auto state = MakeDecoderState();
+    const std::vector<std::uint8_t> bytes = Finished(bits);
+    ASSERT_LE(bytes.size(), sizeof state->inputBuffer) << c.what;
+    std::memcpy(state->inputBuffer, bytes.data(), bytes.size());
+    state->inputPos = c.start;
+    state->inputBit = 0;
+    state->inputTop = static_cast<std::int32_t>(bytes.size());
+    ReadTables(state.get());
+    for (int i = 0; i < kLzSetSize; ++i) ASSERT_EQ(state->previousLengths[i], i % 16) << c.what << " at " << i;
+    EXPECT_EQ(state->inputPos * 8 + state->inputBit, c.start * 8 + setBits) << c.what;
+  }
+}
+
 TEST(ReadTables, MultimediaSetsBuildOneTablePerChannel) {
   auto state = MakeDecoderState();
   state->currentChannel = 3;

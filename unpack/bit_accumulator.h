@@ -45,13 +45,6 @@ struct BitAccumulator {
     Skip(n);
     return value;
   }
-  // The quick entry for the code in front, its bits (extra bits included) consumed.
-  template <typename Table>
-  std::uint32_t Decode(const Table& table) {
-    const std::uint32_t entry = LookUpEntry(table, Top16());
-    Skip(EntryBits(entry));
-    return entry;
-  }
 };
 
 // The bytes a refill may read: one 8-byte load that starts at most (7 + 63) / 8

@@ -21,12 +21,13 @@ static_assert(kLongZerosCode == kBitLengthSymbols - 1, "the last code-length sym
 constexpr std::int64_t kTrailingTableMinBytes = 5;
 
 // Puts what code-length symbol `code` says at position i of the set and
-// returns the next position; `readBits(n)` gives a run's count bits.
+// returns the next position; `readBits(n)` gives a run's count bits. The
+// lengths are updated in place: position i still holds the previous set's
+// length, the base of a difference, until it is written.
 template <typename ReadBitsFunction>
-int PutCodeLengths(std::uint32_t code, const std::uint8_t* previous, std::uint8_t* lengths, int i, int setSize,
-                   ReadBitsFunction readBits) {
+int PutCodeLengths(std::uint32_t code, std::uint8_t* lengths, int i, int setSize, ReadBitsFunction readBits) {
   if (code < kRepeatPreviousCode) {
-    lengths[i] = static_cast<std::uint8_t>((code + previous[i]) & 15);
+    lengths[i] = static_cast<std::uint8_t>((code + lengths[i]) & 15);
     return i + 1;
   }
   int run;
@@ -59,13 +60,22 @@ static_assert(kMaxCodeLengthStepBits <= 56, "a refill leaves room for a whole sy
 // Reads code-length symbols from position i on, the first one at least, while
 // they start at or before kFastCodeLengthsUntil; returns the position reached.
 int ReadCodeLengthsFast(UnpackState* state, std::uint8_t* lengths, int i, int setSize) {
-  const std::uint8_t* previous = state->previousLengths;
   const BitLengthTable& table = state->bitLengthTable;
   BitAccumulator in = StartAccumulator(state);
+  // As in the main loop, the next symbol's lookup reads the register as the
+  // step before left it, so it does not wait for the refill's load: a step
+  // takes at most 22 of the 56 bits a refill leaves, so 34 are there.
+  const auto lookUp = [&table](const BitAccumulator& bitsNow) {
+    return table.quick[bitsNow.bits >> (64 - BitLengthTable::kQuickBits)];
+  };
+  static_assert(56 - kMaxCodeLengthStepBits >= BitLengthTable::kQuickBits, "the lookup needs no refill");
+  std::uint32_t entry = lookUp(in);
   do {
     in.Refill();
-    const std::uint32_t code = EntrySymbol(in.Decode(table));
-    i = PutCodeLengths(code, previous, lengths, i, setSize, [&in](std::uint32_t n) { return in.Take(n); });
+    if (entry == 0) entry = LookUpEntry(table, in.Top16());  // a code longer than the lookup
+    in.Skip(EntryBits(entry));
+    i = PutCodeLengths(EntrySymbol(entry), lengths, i, setSize, [&in](std::uint32_t n) { return in.Take(n); });
+    entry = lookUp(in);
   } while (i < setSize && in.Position() <= kFastCodeLengthsUntil * 8 + 7);
   StoreAccumulatorPosition(in, state);
   return i;
@@ -79,8 +89,7 @@ void ReadCodeLengths(UnpackState* state, std::uint8_t* lengths, int setSize) {
       continue;
     }
     const std::uint32_t code = DecodeSymbol(state, state->bitLengthTable);
-    i = PutCodeLengths(code, state->previousLengths, lengths, i, setSize,
-                       [state](std::uint32_t n) { return ReadBits(state, n); });
+    i = PutCodeLengths(code, lengths, i, setSize, [state](std::uint32_t n) { return ReadBits(state, n); });
   }
 }
 
@@ -110,9 +119,9 @@ void ReadTables(UnpackState* state) {
   }
   BuildDecodeTable(bitLengths, &state->bitLengthTable, kBitLengthSymbols);
 
-  // Positions past this set keep the lengths they had.
-  std::uint8_t lengths[kPreviousLengthsSize];
-  std::memcpy(lengths, state->previousLengths, sizeof lengths);
+  // The set's lengths replace the previous ones where they lie; positions past
+  // it keep theirs.
+  std::uint8_t* lengths = state->previousLengths;
   ReadCodeLengths(state, lengths, setSize);
 
   if (state->multimediaMode) {
@@ -125,7 +134,6 @@ void ReadTables(UnpackState* state) {
     BuildDecodeTable(lengths + kMainSymbols, &state->distanceTable, kDistanceSymbols);
     BuildDecodeTable(lengths + kMainSymbols + kDistanceSymbols, &state->repeatTable, kRepeatSymbols);
   }
-  std::memcpy(state->previousLengths, lengths, sizeof lengths);
 }
 
 void ReadTrailingTables(UnpackState* state) {
