@@ -41,6 +41,10 @@ struct Estimate {
 
 constexpr double kTableHeaderBits = 80;
 constexpr double kBitsPerCodedSymbol = 4;
+// A cut is looked for only where it saves this much more than its table set:
+// each set costs the decoder a read and a table build. At level 5 on libc6 +
+// perl-base: 1137 -> 851 sets, 0.3% larger, decoding about 2.5% faster.
+constexpr double kTableSetDecodeBits = 620;
 
 int CodeOf(int symbol) { return symbol < kDistanceCodeOffset ? 0 : symbol < kRepeatCodeOffset ? 1 : 2; }
 
@@ -66,7 +70,7 @@ void ChangeCount(Estimate* e, int symbol, std::uint32_t from, std::uint32_t to) 
 }
 
 double EstimatedBits(const Estimate& e) {
-  double bits = kTableHeaderBits + kBitsPerCodedSymbol * e.coded;
+  double bits = kTableHeaderBits + kTableSetDecodeBits + kBitsPerCodedSymbol * e.coded;
   for (int code = 0; code < 3; ++code)
     if (e.total[code] > 0) bits += e.total[code] * std::log2(e.total[code]) - e.weighted[code];
   return bits;

@@ -88,7 +88,8 @@ struct RangeParse {
   const MatchCache* cache;
   const std::uint8_t* data;    // the finder's bytes
   const std::uint32_t* cost;   // per table-set index
-  const SymbolCosts* costs;
+  const SymbolCosts* costs;   // `priced`
+  SymbolCosts priced;         // the costs given, each copy dearer by the options' copy cost
   LengthPrices prices;
   std::uint32_t shortCopyPrice[kMaxShortDistance + 1];  // a two-byte copy from each distance
   std::uint32_t start, end;   // the range, as stream positions
@@ -115,11 +116,14 @@ void StartRangeParse(RangeParse* parse, const MatchFinder* finder, const MatchCa
   parse->finder = finder;
   parse->cache = cache;
   parse->data = finder->data.data();
-  parse->cost = costs->cost;
-  parse->costs = costs;
-  PriceLengths(costs, &parse->prices);
+  // Every copy codes exactly one main symbol past the literals.
+  parse->priced = *costs;
+  for (std::uint32_t s = kRepeatLastSymbol; s < kMainSymbols; ++s) parse->priced.cost[s] += options.copyCost;
+  parse->cost = parse->priced.cost;
+  parse->costs = &parse->priced;
+  PriceLengths(parse->costs, &parse->prices);
   for (std::uint32_t distance = 1; distance <= kMaxShortDistance; ++distance)
-    parse->shortCopyPrice[distance] = CommandCost(costs, {kShortCopy, 0, 2, distance});
+    parse->shortCopyPrice[distance] = CommandCost(parse->costs, {kShortCopy, 0, 2, distance});
   parse->start = start;
   parse->end = end;
   parse->cached = start - cache->start;

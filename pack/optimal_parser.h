@@ -41,6 +41,7 @@ struct ParseOptions {
   // Paths kept per position, 1..4: besides the cheapest, the cheapest ones
   // leaving other last distances, which a later repeat may need.
   std::uint32_t states;
+  std::uint32_t copyCost;  // added to every copy's price, in cost units: fewer, longer copies decode faster
 };
 
 // Parses [start, end), a part of the cache's range, from `history`; appends
