@@ -118,11 +118,12 @@ TZ=UTC SOURCE_DATE_EPOCH=1000000000 "$mksetup" pack -o "$work/r3.rar" "$payload"
 "$mksetup" list "$work/r3.rar" | grep -q '^A.TXT .* 2001-09-09 01:46:40 ' || fail "capped time not stored"
 
 # Failures: a message, a nonzero exit, and no output file at all.
+via=()  # what mksetup runs under: env with a fault preloaded, or nothing
 expect_failure() {  # label, expected message part, arguments...
   local label=$1 message=$2
   shift 2
   rm -f "$work/bad.out" "$work/bad.out.part"
-  if "$mksetup" pack -o "$work/bad.out" "$@" > /dev/null 2> "$work/err"; then
+  if "${via[@]}" "$mksetup" pack -o "$work/bad.out" "$@" > /dev/null 2> "$work/err"; then
     fail "$label: succeeded"
   fi
   grep -q -- "$message" "$work/err" || fail "$label: message was '$(cat "$work/err")'"
@@ -144,6 +145,15 @@ expect_failure "name outside Latin-1" "Latin-1" "$work/odd"
 mkdir -p "$work/dangling"
 ln -s "$work/nowhere" "$work/dangling/link"
 expect_failure "dangling link" "cannot read" "$work/dangling"
+# An archive that does not decode as it was packed, here because one byte
+# changed on its way to the disk, never takes the output's name.
+if cc -shared -fPIC -o "$work/flip.so" "$(dirname "$0")/flip_one_write.c" -ldl 2> "$work/cc.err"; then
+  via=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "LD_PRELOAD=$work/flip.so")
+  expect_failure "a byte changed on the way to the disk" "does not decode as it should" "$payload"
+  via=()
+else
+  fail "cannot build the write fault: $(cat "$work/cc.err")"
+fi
 
 # Names Windows cannot install as written: one line for each offending name
 # (control characters escaped, so a name cannot break its line), nothing
