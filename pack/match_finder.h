@@ -39,9 +39,12 @@ struct MatchFinder {
 // which skip most positions; a single probe, the fastest, reads one
 // candidate and keeps no links at all.
 void InitMatchFinder(MatchFinder* finder, int maxChain, std::uint32_t niceLength, MatchSearch search);
-// Forgets the bytes from `size` on (an entry that ends up stored). Chain links
-// into them stay behind; every candidate is checked against the bytes, so they
-// only cost time.
+// Forgets the bytes from `size` on (an entry that ends up stored). Links into
+// them stay behind and only cost time: a chain's candidates are checked
+// against the bytes; in a tree only the heads and the cut nodes link to cut
+// nodes (a node's subtrees are older than it), so a walk stops at one (at or
+// past its position) or finds it entered anew, its subtrees ordered for its
+// new bytes.
 void TruncateStream(MatchFinder* finder, std::uint32_t size);
 // Drops whole windows of bytes that lie more than a window before `keep`
 // (positions move down by what was dropped): a stream of any length needs a

@@ -389,8 +389,12 @@ void PackStreamInput(StreamPacker* packer, const std::uint8_t* bytes, std::uint3
   MatchFinder* finder = &packer->finder;
   finder->data.insert(finder->data.end(), bytes, bytes + size);
   const std::uint32_t available = static_cast<std::uint32_t>(finder->data.size());
-  // Only whole stretches: how input arrives must not change the packed bytes.
-  PackInputUpTo(packer, available - (available - packer->entryPacked) % kStretchInput, out);
+  // Only whole stretches, and only those past whose end the match finder
+  // already sees as far as it ever compares (it orders its trees by those
+  // bytes): how input arrives must not change the packed bytes.
+  const std::uint32_t seen = available - std::min(available, finder->niceLength);
+  if (seen > packer->entryPacked)
+    PackInputUpTo(packer, seen - (seen - packer->entryPacked) % kStretchInput, out);
   // Within an entry only when it is long: sliding takes the entry's own
   // checkpoint away (it can no longer be stored and the stream go on).
   if (packer->entryPacked - packer->entryStart >= kSlideAfter) {

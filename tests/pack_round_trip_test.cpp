@@ -138,6 +138,7 @@ TEST(PackRoundTrip, PackedBytesDoNotDependOnHowInputArrives) {
     SCOPED_TRACE(level);
     const Bytes whole = pack(level, input.size());
     EXPECT_EQ(pack(level, 100000), whole);
+    EXPECT_EQ(pack(level, 1u << 18), whole);
     InjectedFaults().refuseThreads = true;
     EXPECT_EQ(pack(level, input.size()), whole);
     InjectedFaults() = {};
